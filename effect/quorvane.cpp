@@ -1,0 +1,132 @@
+#include "effect/quorvane.h"
+
+#include <cstring>
+#include <new>
+
+#include "effect/editor_factory.h"
+#include "effect/factory_programs.h"
+#include "vst/aeffeditor.h"
+
+Quorvane::Quorvane(audioMasterCallback audioMaster) : AudioEffectX(audioMaster, kNumPrograms, kNumParams) {
+    processor = std::make_unique<Processor>();
+    programs.reset(new QuorvaneProgram[kNumPrograms]);
+    for (int n = 1; n < kNumPrograms; ++n) programs[n].loadFactory(n);
+
+    // Replay program 0 so every derived coefficient exists; no editor exists yet, and a
+    // newly built effect needs no silence after it.
+    curProgram.store(0, std::memory_order_relaxed);
+    for (int i = 0; i < kNumParams; ++i) setParameter(i, programs[0].value(i));
+
+    setUniqueID(vstFourCC('Z', 'v', 'r', 'n'));
+    setNumInputs(2);
+    setNumOutputs(2);
+    setEditor(createEditor(this));
+    resume();
+}
+
+Quorvane::~Quorvane() = default;
+
+QuorvaneProgram& Quorvane::currentProgram() { return programs[getProgram()]; }
+
+void Quorvane::resume() { AudioEffectX::resume(); }
+
+void Quorvane::setSampleRate(float newRate) {
+    processor->setSampleRate(newRate);
+    AudioEffectX::setSampleRate(processor->sampleRate());  // a rejected rate leaves both as they were
+}
+
+void Quorvane::processReplacing(float** inputs, float** outputs, VstInt32 sampleFrames) {
+    processor->process(inputs, outputs, sampleFrames);
+}
+
+void Quorvane::setParameter(VstInt32 index, float value) {
+    if (isParameterIndex(index)) {
+        currentProgram().setValue(index, value);
+        processor->setParameter(index, value);
+    }
+    if (editor != nullptr) editor->setParameter(index, value);
+}
+
+float Quorvane::getParameter(VstInt32 index) { return processor->liveValue(index); }
+
+void Quorvane::setProgram(VstInt32 program) {
+    if (program < 0 || program >= kNumPrograms) return;
+    curProgram.store(program, std::memory_order_relaxed);
+    processor->raiseProgramMute();
+    QuorvaneProgram& record = programs[program];
+    for (int i = 0; i < kNumParams; ++i) setParameter(i, record.value(i));
+    if (editor != nullptr) editor->setParameter(kTagProgramChanged, static_cast<float>(program));
+    updateDisplay();
+}
+
+void Quorvane::setProgramName(char* name) {
+    {
+        std::lock_guard<std::mutex> guard(nameLock);
+        currentProgram().setName(name);
+    }
+    if (editor != nullptr) editor->setParameter(kTagProgramRenamed, static_cast<float>(getProgram()));
+}
+
+void Quorvane::getProgramName(char* name) {
+    std::lock_guard<std::mutex> guard(nameLock);
+    std::strcpy(name, currentProgram().name());
+}
+
+bool Quorvane::getProgramNameIndexed(VstInt32 /*category*/, VstInt32 index, char* text) {
+    if (index < 0 || index >= kNumPrograms) return false;
+    std::lock_guard<std::mutex> guard(nameLock);
+    std::strcpy(text, programs[index].name());
+    return true;
+}
+
+void Quorvane::getParameterLabel(VstInt32 index, char* label) {
+    if (isParameterIndex(index)) copyString(label, kParameterLabels[index], kVstMaxParamStrLen);
+}
+
+void Quorvane::getParameterName(VstInt32 index, char* text) {
+    if (isParameterIndex(index)) copyString(text, kParameterNames[index], kVstMaxParamStrLen);
+}
+
+void Quorvane::getParameterDisplay(VstInt32 index, char* text) {
+    switch (index) {
+        case kGain1:
+            float2string(static_cast<float>(processor->gain1Display()), text, kVstMaxParamStrLen);
+            break;
+        case kGain2:
+            float2string(static_cast<float>(processor->gain2Display()), text, kVstMaxParamStrLen);
+            break;
+        case kFreq1:
+            int2string(processor->freq1Display(), text, kVstMaxParamStrLen);
+            break;
+        case kFreq2:
+            int2string(processor->freq2Display(), text, kVstMaxParamStrLen);
+            break;
+        default:
+            if (isParameterIndex(index)) float2string(getParameter(index), text, kVstMaxParamStrLen);
+            break;
+    }
+}
+
+bool Quorvane::getEffectName(char* name) {
+    copyString(name, "Quorvane", kVstMaxEffectNameLen);
+    return true;
+}
+
+bool Quorvane::getProductString(char* text) { return getEffectName(text); }
+
+bool Quorvane::getVendorString(char* text) {
+    copyString(text, "Brisemont Productions", kVstMaxVendorStrLen);
+    return true;
+}
+
+VstInt32 Quorvane::getVendorVersion() { return 1570; }
+
+VstInt32 Quorvane::getPlugCategory() { return kPlugCategEffect; }
+
+AudioEffect* createEffectInstance(audioMasterCallback audioMaster) {
+    try {
+        return new Quorvane(audioMaster);
+    } catch (...) {
+        return nullptr;  // nothing half-built reaches the host
+    }
+}

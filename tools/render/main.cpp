@@ -1,0 +1,120 @@
+// quorvane-render: processes an audio file through the plug-in, as a host would.
+#include <cstdio>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "tools/render/audio_files.h"
+#include "tools/render/options.h"
+#include "tools/render/plugin_session.h"
+#include "tools/render/progress.h"
+#include "tools/render/render_error.h"
+#include "tools/render/test_signal.h"
+
+namespace {
+
+constexpr int kUsageStatus = 2;
+constexpr int kFailureStatus = 1;
+
+void applyControls(PluginSession& session, const RenderOptions& options) {
+    if (options.program) session.selectProgram(*options.program);
+    for (const ParameterSetting& setting : options.settings) session.applySetting(setting);
+}
+
+void writeTestSignal(const RenderOptions& options) {
+    const std::vector<float> signal = makeTestSignal();
+    const int format = chooseOutputFormat(options.testSignalPath, SF_FORMAT_WAV | SF_FORMAT_PCM_24, options.format, 1,
+                                          kTestSignalRate);
+    checkOutputTarget("", options.testSignalPath);
+    OutputAudio output(options.testSignalPath, format, 1, kTestSignalRate);
+    output.write(signal.data(), static_cast<sf_count_t>(signal.size()));
+    output.commit();
+}
+
+void render(const RenderOptions& options, const std::string& pluginPath) {
+    InputAudio input(options.input);
+    checkOutputTarget(options.input, options.output);
+    const int channels = input.channels();
+    const int format =
+        chooseOutputFormat(options.output, input.format(), options.format, channels, input.sampleRate());
+
+    // Everything that can be refused is checked before the output file is started.
+    PluginSession session(pluginPath);
+    applyControls(session, options);
+
+    OutputAudio output(options.output, format, channels, input.sampleRate());
+    const int block = options.blockSize;
+    std::vector<float> interleaved(static_cast<std::size_t>(block) * static_cast<std::size_t>(channels));
+    std::vector<float> inLeft(static_cast<std::size_t>(block)), inRight(inLeft.size());
+    std::vector<float> outLeft(inLeft.size()), outRight(inLeft.size());
+
+    session.start(static_cast<float>(input.sampleRate()), block);
+    ProgressBar progress(input.frames(), input.sampleRate(), options.output);
+    sf_count_t done = 0;
+    for (;;) {
+        const sf_count_t got = input.read(interleaved.data(), block);
+        if (got == 0) break;
+        const int frames = static_cast<int>(got);
+        if (channels == 1) {
+            // A mono file feeds both inputs; the left output becomes the mono output.
+            session.process(interleaved.data(), interleaved.data(), outLeft.data(), outRight.data(), frames);
+            output.write(outLeft.data(), got);
+        } else {
+            for (int i = 0; i < frames; ++i) {
+                inLeft[static_cast<std::size_t>(i)] = interleaved[static_cast<std::size_t>(2 * i)];
+                inRight[static_cast<std::size_t>(i)] = interleaved[static_cast<std::size_t>(2 * i + 1)];
+            }
+            session.process(inLeft.data(), inRight.data(), outLeft.data(), outRight.data(), frames);
+            for (int i = 0; i < frames; ++i) {
+                interleaved[static_cast<std::size_t>(2 * i)] = outLeft[static_cast<std::size_t>(i)];
+                interleaved[static_cast<std::size_t>(2 * i + 1)] = outRight[static_cast<std::size_t>(i)];
+            }
+            output.write(interleaved.data(), got);
+        }
+        done += got;
+        progress.update(done);
+    }
+    session.stop();
+    output.commit();
+    if (output.clippedSamples() > 0)
+        std::fprintf(stderr,
+                     "quorvane-render: note: %lld samples beyond full scale were clipped in %s "
+                     "(--format float keeps them)\n",
+                     static_cast<long long>(output.clippedSamples()), options.output.c_str());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    RenderOptions options;
+    try {
+        options = parseOptions(std::vector<std::string>(argv + 1, argv + argc));
+    } catch (const RenderError& error) {
+        std::fprintf(stderr, "quorvane-render: %s\n", error.what());
+        return kUsageStatus;
+    }
+    if (options.help) {
+        std::fputs(usageText(), stdout);
+        return 0;
+    }
+    try {
+        removeTemporaryOutputOnSignals();
+        if (!options.testSignalPath.empty()) {
+            writeTestSignal(options);
+            return 0;
+        }
+        const std::string pluginPath = options.pluginPath.empty() ? defaultPluginPath() : options.pluginPath;
+        if (options.list) {
+            PluginSession session(pluginPath);
+            applyControls(session, options);
+            session.printListing(std::cout);
+            std::cout.flush();
+            return std::cout ? 0 : kFailureStatus;
+        }
+        render(options, pluginPath);
+        return 0;
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "quorvane-render: %s\n", error.what());
+        return kFailureStatus;
+    }
+}

@@ -1,0 +1,43 @@
+// One instance of the plug-in, driven as a host drives it for an offline render.
+#pragma once
+
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "tools/host/vst_host.h"
+#include "tools/render/options.h"
+
+// Quorvane.so in $QUORVANE_VST_DIR (else ~/.vst) when it is there, else the build tree's.
+std::string defaultPluginPath();
+
+class PluginSession {
+public:
+    explicit PluginSession(const std::string& libraryPath);  // loads and opens; throws RenderError
+    ~PluginSession();
+
+    // A program by number or by name (exact first, then ignoring case); throws RenderError.
+    void selectProgram(const std::string& numberOrName);
+    // A parameter by its host name (exact first, then ignoring case); throws RenderError.
+    void applySetting(const ParameterSetting& setting);
+
+    // Programs with their numbers, then each parameter's name, display text and label.
+    void printListing(std::ostream& out);
+
+    // Sample rate and block size, then the plug-in is switched on and run over enough silence
+    // for a program change's mute to pass, so that the first real sample comes out processed.
+    void start(float sampleRate, int blockSize);
+    // Up to the block size given to start(); the buffers may be the same.
+    void process(float* inLeft, float* inRight, float* outLeft, float* outRight, int frames);
+    void stop();
+
+    static constexpr int kProgramMuteSamples = 2048;
+
+private:
+    int findParameter(const std::string& name);
+
+    std::unique_ptr<PluginLibrary> library;
+    std::unique_ptr<PluginInstance> instance;
+    bool running = false;
+};

@@ -29,9 +29,12 @@ public:
     // to the last invalidate(); on an expose the backend simply copies from it again.
     virtual cairo_surface_t* platformImage() = 0;
 
+    // Down and up carry the one button pressed or released plus the modifiers held; the
+    // frame keeps track of which buttons are down (a second button during a press reaches
+    // the pressed view as a move).
     virtual void platformMouseDown(CPoint where, CButtonState buttons) = 0;
     virtual void platformMouseUp(CPoint where, CButtonState buttons) = 0;
-    // Also for moves without a button held (buttons without kLButton/kMButton/kRButton).
+    // Moves carry every button held plus the modifiers; also sent with no button held.
     virtual void platformMouseMoved(CPoint where, CButtonState buttons) = 0;
     // distance: +1.0 per notch away from the user (wheel up), -1.0 towards the user.
     virtual bool platformMouseWheel(CPoint where, float distance, CButtonState buttons) = 0;

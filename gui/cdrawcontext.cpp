@@ -1,0 +1,157 @@
+#include "gui/cdrawcontext.h"
+
+#include <cmath>
+#include <string>
+
+#include "gui/cbitmap.h"
+
+namespace {
+
+void setSource(cairo_t* cr, const CColor& c) {
+    cairo_set_source_rgba(cr, c.red / 255.0, c.green / 255.0, c.blue / 255.0, c.alpha / 255.0);
+}
+
+// Our strings are 8-bit Latin-1; cairo wants UTF-8 (an invalid string would put the
+// cairo context into an error state for good). Control characters become spaces.
+std::string toUtf8(const char* text) {
+    std::string out;
+    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p; ++p) {
+        if (*p < 0x20) {
+            out += ' ';
+        } else if (*p < 0x80) {
+            out += static_cast<char>(*p);
+        } else {
+            out += static_cast<char>(0xC0 | (*p >> 6));
+            out += static_cast<char>(0x80 | (*p & 0x3F));
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+CDrawContext::CDrawContext(cairo_surface_t* target) : cr(cairo_create(target)) {
+    if (cairo_surface_get_type(target) == CAIRO_SURFACE_TYPE_IMAGE)
+        surfaceRect = CRect(0, 0, cairo_image_surface_get_width(target), cairo_image_surface_get_height(target));
+    else
+        surfaceRect = CRect(0, 0, 32767, 32767);
+    clipRect = surfaceRect;
+    setFont(kNormalFont);
+}
+
+CDrawContext::~CDrawContext() { cairo_destroy(cr); }
+
+void CDrawContext::setClipRect(const CRect& clip) {
+    clipRect = clip;
+    clipRect.bound(surfaceRect);
+    cairo_reset_clip(cr);
+    cairo_rectangle(cr, clipRect.left, clipRect.top, clipRect.width(), clipRect.height());
+    cairo_clip(cr);
+}
+
+void CDrawContext::resetClipRect() {
+    clipRect = surfaceRect;
+    cairo_reset_clip(cr);
+}
+
+void CDrawContext::setFont(const CFontDesc* newFont, CCoord size, std::int32_t style) {
+    if (!newFont) return;
+    font = newFont;
+    fontSize = size > 0 ? size : newFont->getSize();
+    fontStyle = style >= 0 ? style : newFont->getStyle();
+}
+
+void CDrawContext::fillRect(const CRect& rect) {
+    const CRect r = moved(rect);
+    if (r.isEmpty()) return;
+    setSource(cr, fillColor);
+    cairo_rectangle(cr, r.left, r.top, r.width(), r.height());
+    cairo_fill(cr);
+}
+
+void CDrawContext::drawRect(const CRect& rect) {
+    const CRect r = moved(rect);
+    if (r.isEmpty()) return;
+    setSource(cr, frameColor);
+    cairo_set_line_width(cr, 1.0);
+    cairo_rectangle(cr, r.left + 0.5, r.top + 0.5, r.width() - 1, r.height() - 1);
+    cairo_stroke(cr);
+}
+
+void CDrawContext::drawLine(const CPoint& from, const CPoint& to) {
+    setSource(cr, frameColor);
+    cairo_set_line_width(cr, 1.0);
+    cairo_move_to(cr, from.x + offset.x + 0.5, from.y + offset.y + 0.5);
+    cairo_line_to(cr, to.x + offset.x + 0.5, to.y + offset.y + 0.5);
+    cairo_stroke(cr);
+}
+
+bool CDrawContext::selectFont() {
+    cairo_font_face_t* face = CFontDesc::sansFace();
+    if (!face) return false;
+    cairo_set_font_face(cr, face);
+    cairo_set_font_size(cr, fontSize);
+    cairo_font_options_t* options = cairo_font_options_create();
+    cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
+    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_SLIGHT);
+    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_ON);
+    cairo_set_font_options(cr, options);
+    cairo_font_options_destroy(options);
+    return true;
+}
+
+CCoord CDrawContext::getStringWidth(const char* text) {
+    if (!text || !selectFont()) return 0;
+    const std::string utf8 = toUtf8(text);
+    cairo_text_extents_t extents;
+    cairo_text_extents(cr, utf8.c_str(), &extents);
+    return static_cast<CCoord>(std::lround(extents.x_advance));
+}
+
+bool CDrawContext::drawString(const char* text, const CRect& rect, CHoriTxtAlign align) {
+    if (!text || !selectFont()) return false;
+    const CRect r = moved(rect);
+    if (r.isEmpty() || *text == 0) return true;
+    const std::string utf8 = toUtf8(text);
+    cairo_font_extents_t fontExtents;
+    cairo_font_extents(cr, &fontExtents);
+    cairo_text_extents_t extents;
+    cairo_text_extents(cr, utf8.c_str(), &extents);
+
+    double x = r.left;
+    if (align == kCenterText)
+        x = r.left + std::floor((r.width() - extents.x_advance) / 2.0);
+    else if (align == kRightText)
+        x = r.right - std::ceil(extents.x_advance);
+    const double lineHeight = fontExtents.ascent + fontExtents.descent;
+    const double baseline = std::round(r.top + (r.height() - lineHeight) / 2.0 + fontExtents.ascent);
+
+    cairo_save(cr);
+    cairo_rectangle(cr, r.left, r.top, r.width(), r.height());
+    cairo_clip(cr);
+    setSource(cr, fontColor);
+    cairo_move_to(cr, x, baseline);
+    cairo_show_text(cr, utf8.c_str());
+    cairo_new_path(cr);
+    cairo_restore(cr);
+    return true;
+}
+
+void CDrawContext::drawBitmap(CBitmap* bitmap, const CRect& destRect, const CPoint& srcOffset, float alpha) {
+    if (!bitmap || !bitmap->getSurface()) return;
+    CRect r = moved(destRect);
+    // Only the part of the destination the bitmap covers from srcOffset on.
+    r.right = std::min(r.right, r.left + bitmap->getWidth() - srcOffset.x);
+    r.bottom = std::min(r.bottom, r.top + bitmap->getHeight() - srcOffset.y);
+    if (r.isEmpty()) return;
+    cairo_save(cr);
+    cairo_rectangle(cr, r.left, r.top, r.width(), r.height());
+    cairo_clip(cr);
+    cairo_set_source_surface(cr, bitmap->getSurface(), r.left - srcOffset.x, r.top - srcOffset.y);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
+    if (alpha >= 1.0f)
+        cairo_paint(cr);
+    else
+        cairo_paint_with_alpha(cr, alpha);
+    cairo_restore(cr);
+}

@@ -1,0 +1,184 @@
+#include "gui/cframe.h"
+
+#include <cstring>
+#include <vector>
+
+#include "gui/cbitmap.h"
+#include "gui/cdrawcontext.h"
+#include "gui/coptionmenu.h"
+
+CFrame::CFrame(const CRect& size, void* systemWindow, VSTGUIEditorInterface* editor)
+    : CViewContainer(CRect(0, 0, size.width(), size.height()), this), editor(editor), systemWindow(systemWindow) {
+    image = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, std::max(size.width(), 1), std::max(size.height(), 1));
+    window = createPlatformWindow(*this, systemWindow, size.width(), size.height());
+    drawArea(this->size);
+}
+
+CFrame::~CFrame() {
+    // The window goes first so that no event reaches a view being destroyed.
+    if (window) window->cancelPopup();
+    window.reset();
+    popupOwner = nullptr;
+    focusView = nullptr;
+    removeAll(true);
+    cairo_surface_destroy(image);
+}
+
+void CFrame::drawArea(const CRect& area) {
+    CRect r = area;
+    r.bound(size);
+    if (r.isEmpty()) return;
+    {
+        CDrawContext context(image);
+        drawRect(&context, r);
+    }
+    cairo_surface_flush(image);
+    if (window) window->invalidate(r);
+}
+
+void CFrame::draw(CDrawContext* context) { drawRect(context, size); }
+
+void CFrame::invalidRect(const CRect& rect) { drawArea(rect); }
+
+void CFrame::invalidateDirtyViews() {
+    // Collect first: drawing marks views clean. Overlapping areas are merged so that a
+    // pile of overlays is drawn once.
+    std::vector<CRect> areas;
+    forEachDirtyView([&](CView* view) {
+        CRect r = view->getAbsoluteRect();
+        r.bound(size);
+        if (r.isEmpty()) {
+            view->setDirty(false);
+            return;
+        }
+        bool merged = true;
+        while (merged) {
+            merged = false;
+            for (auto it = areas.begin(); it != areas.end(); ++it) {
+                if (it->rectOverlap(r)) {
+                    r.unite(*it);
+                    areas.erase(it);
+                    merged = true;
+                    break;
+                }
+            }
+        }
+        areas.push_back(r);
+    });
+    for (const CRect& r : areas) drawArea(r);
+    // Views drawn only in part above were marked dirty again; finish them.
+    bool again = false;
+    forEachDirtyView([&](CView*) { again = true; });
+    if (again) {
+        std::vector<CRect> rest;
+        forEachDirtyView([&](CView* view) { rest.push_back(view->getAbsoluteRect()); });
+        for (const CRect& r : rest) drawArea(r);
+    }
+}
+
+void CFrame::setDirty(bool state) {
+    if (state)
+        drawArea(size);
+    else
+        dirty = false;
+}
+
+void CFrame::doIdleStuff() {
+    // A listener may run an idle step from inside event dispatch; events are then
+    // not read again.
+    if (window && !inEvents) {
+        inEvents = true;
+        window->idle();
+        inEvents = false;
+    }
+    invalidateDirtyViews();
+    if (window) window->flush();
+}
+
+bool CFrame::getPointerPosition(CPoint& screen) { return window && window->getPointerPosition(screen); }
+void CFrame::setPointerPosition(const CPoint& screen) {
+    if (window) window->setPointerPosition(screen);
+}
+void CFrame::hidePointer() {
+    if (window) window->hidePointer();
+}
+void CFrame::showPointer() {
+    if (window) window->showPointer();
+}
+
+void CFrame::popupMenu(COptionMenu* menu, const PopupRequest& request) {
+    if (!window) return;
+    if (popupOwner) window->cancelPopup();
+    popupOwner = menu;
+    window->popupMenu(request);
+}
+
+bool CFrame::inSubtree(const CView* root, const CView* view) const {
+    if (!root || !view) return false;
+    if (root == view) return true;
+    return root->isContainer() && static_cast<const CViewContainer*>(root)->isInTree(view);
+}
+
+void CFrame::viewRemoved(CView* view) {
+    CViewContainer::viewRemoved(view);
+    if (inSubtree(view, focusView)) focusView = nullptr;
+    if (inSubtree(view, popupOwner)) {
+        popupOwner = nullptr;
+        if (window) window->cancelPopup();
+    }
+}
+
+bool CFrame::isTypeOf(const char* type) const {
+    return (type && std::strcmp(type, "CFrame") == 0) || CViewContainer::isTypeOf(type);
+}
+
+namespace {
+constexpr CButtonState kMouseButtons = kLButton | kMButton | kRButton | kButton4 | kButton5;
+}
+
+void CFrame::platformMouseDown(CPoint where, CButtonState buttons) {
+    const bool pressHeld = mouseDownView && (heldButtons & kMouseButtons) != 0;
+    heldButtons |= buttons & kMouseButtons;
+    if (pressHeld) {
+        // A further button during a press goes to the view holding the press as a move
+        // with the new set of buttons.
+        CViewContainer::onMouseMoved(where, heldButtons | (buttons & ~kMouseButtons));
+        return;
+    }
+    heldButtons = buttons & kMouseButtons;
+    CViewContainer::onMouseDown(where, buttons);
+}
+
+void CFrame::platformMouseUp(CPoint where, CButtonState buttons) {
+    heldButtons &= ~(buttons & kMouseButtons);
+    if (mouseDownView && heldButtons != 0) {
+        CViewContainer::onMouseMoved(where, heldButtons | (buttons & ~kMouseButtons));
+        return;
+    }
+    heldButtons = 0;
+    CViewContainer::onMouseUp(where, buttons);
+}
+
+void CFrame::platformMouseMoved(CPoint where, CButtonState buttons) { CViewContainer::onMouseMoved(where, buttons); }
+
+bool CFrame::platformMouseWheel(CPoint where, float distance, CButtonState buttons) {
+    return CViewContainer::onWheel(where, distance, buttons);
+}
+
+bool CFrame::platformKeyDown(const CKeyCode& key) {
+    if (!focusView) return false;
+    CKeyCode k = key;
+    return focusView->onKeyDown(k) == 1;
+}
+
+bool CFrame::platformKeyUp(const CKeyCode& key) {
+    if (!focusView) return false;
+    CKeyCode k = key;
+    return focusView->onKeyUp(k) == 1;
+}
+
+void CFrame::platformPopupResult(std::int32_t index) {
+    COptionMenu* menu = popupOwner;
+    popupOwner = nullptr;
+    if (menu && index >= 0) menu->popupChosen(index);
+}

@@ -1,0 +1,84 @@
+// The top view of an editor window: owns the off-screen image every view is drawn into
+// and the platform window that shows it, repaints dirty views, and dispatches the
+// window's mouse, wheel and key events into its views.
+#pragma once
+
+#include <memory>
+
+#include "gui/cviewcontainer.h"
+#include "gui/platform.h"
+
+class COptionMenu;
+class VSTGUIEditorInterface;
+
+class CFrame : public CViewContainer, public PlatformFrame {
+public:
+    // size gives the window's width and height (its origin is always 0, 0). The platform
+    // window is created in systemWindow by the backend chosen with setPlatformKind; when
+    // none can be had the frame still draws into its image.
+    CFrame(const CRect& size, void* systemWindow, VSTGUIEditorInterface* editor);
+    ~CFrame() override;
+    CFrame(const CFrame&) = delete;
+
+    VSTGUIEditorInterface* getEditor() const { return editor; }
+    void* getSystemWindow() const { return systemWindow; }
+    PlatformWindow* getPlatformWindow() const { return window.get(); }
+    bool hasWindow() const { return window != nullptr; }
+    cairo_surface_t* getImage() const { return image; }
+
+    // Repaints this area (window pixels) now, from the bottom view up, and marks it for
+    // copying to the screen.
+    void invalidRect(const CRect& rect);
+    // Repaints every dirty view now.
+    void invalidateDirtyViews();
+    // true repaints the whole window now.
+    void setDirty(bool state = true) override;
+    // One idle step: take the window's events, repaint dirty views, copy to the screen.
+    void doIdleStuff();
+
+    CPoint getOrigin() const override { return CPoint(); }
+    void draw(CDrawContext* context) override;
+
+    // The view that receives keys: the last view that took a press.
+    void setFocusView(CView* view) { focusView = view; }
+    CView* getFocusView() const { return focusView; }
+
+    // Pointer operations for controls that drag with a hidden pointer (screen pixels).
+    bool getPointerPosition(CPoint& screen);
+    void setPointerPosition(const CPoint& screen);
+    void hidePointer();
+    void showPointer();
+
+    // Opens the pop-up list for this menu; the choice comes back through the menu's
+    // popupChosen during a later idle step.
+    void popupMenu(COptionMenu* menu, const PopupRequest& request);
+    COptionMenu* getPopupOwner() const { return popupOwner; }
+
+    // Forgets focus, press and pop-up owner inside a view leaving the tree.
+    void viewRemoved(CView* view) override;
+
+    bool isTypeOf(const char* type) const override;
+
+    // PlatformFrame
+    cairo_surface_t* platformImage() override { return image; }
+    void platformMouseDown(CPoint where, CButtonState buttons) override;
+    void platformMouseUp(CPoint where, CButtonState buttons) override;
+    void platformMouseMoved(CPoint where, CButtonState buttons) override;
+    bool platformMouseWheel(CPoint where, float distance, CButtonState buttons) override;
+    bool platformKeyDown(const CKeyCode& key) override;
+    bool platformKeyUp(const CKeyCode& key) override;
+    void platformPopupResult(std::int32_t index) override;
+
+private:
+    void drawArea(const CRect& area);
+    bool inSubtree(const CView* root, const CView* view) const;
+
+    VSTGUIEditorInterface* editor;
+    void* systemWindow;
+    cairo_surface_t* image = nullptr;
+    std::unique_ptr<PlatformWindow> window;
+    CView* focusView = nullptr;
+    COptionMenu* popupOwner = nullptr;
+    CButtonState heldButtons = 0;  // mouse buttons down since the press
+    bool inEvents = false;
+};

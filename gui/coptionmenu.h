@@ -1,0 +1,67 @@
+// A pop-up menu: shows the text of its current entry and, on a click, pops up its
+// entries through the window. An entry "-" is a separator and an entry beginning with
+// "-T" a title (shown without the "-T"); neither can be chosen or made current. The value
+// is the index of the entry last chosen or made current, counting every entry.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "gui/cparamdisplay.h"
+
+enum COptionMenuStyle : std::int32_t {
+    kMultipleCheckStyle = 0x0001,  // independent check marks; choosing an entry toggles its mark
+    kCheckStyle = 0x0400,          // a check mark on the current entry
+    kNoFrame = 0x4000,             // no frame drawn around the closed menu
+};
+
+class COptionMenu : public CParamDisplay {
+public:
+    COptionMenu(const CRect& size, CControlListener* listener, std::int32_t tag, CBitmap* background = nullptr,
+                CBitmap* bgWhenClick = nullptr, std::int32_t style = 0);
+    COptionMenu(const COptionMenu& other);
+    ~COptionMenu() override;
+
+    // Adds at the end (index -1) or before `index`; false if index is out of range.
+    bool addEntry(const char* text, std::int32_t index = -1);
+    bool setEntry(std::int32_t index, const char* text);
+    bool removeEntry(std::int32_t index);
+    void removeAllEntry();
+    std::int32_t getNbEntries() const { return static_cast<std::int32_t>(entries.size()); }
+    // Copies the entry's text (up to 255 characters) into text; false if no such entry.
+    bool getEntry(std::int32_t index, char* text) const;
+    const char* getEntryText(std::int32_t index) const;
+    bool isSeparator(std::int32_t index) const;
+    bool isTitle(std::int32_t index) const;
+
+    // countSeparator true: index counts every entry; false: only the entries that can be
+    // chosen. Refuses separators, titles and indices out of range.
+    bool setCurrent(std::int32_t index, bool countSeparator = true);
+    // The current entry (-1 if none), counted as setCurrent counts; its text into text.
+    std::int32_t getCurrent(char* text = nullptr, bool countSeparator = true) const;
+
+    bool checkEntry(std::int32_t index, bool checked);
+    bool checkEntryAlone(std::int32_t index);
+    bool isCheckEntry(std::int32_t index) const;
+
+    // The pop-up list's answer: makes the entry current (toggling its mark with
+    // independent marks) and tells the listener. Ignores entries that cannot be chosen.
+    virtual void popupChosen(std::int32_t index);
+
+    void draw(CDrawContext* context) override;
+    CMouseEventResult onMouseDown(CPoint& where, const CButtonState& buttons) override;
+
+    bool isTypeOf(const char* type) const override;
+    CView* newCopy() const override { return new COptionMenu(*this); }
+
+protected:
+    struct Entry {
+        std::string text;
+        bool checked = false;
+    };
+    bool selectable(std::int32_t index) const;
+
+    std::vector<Entry> entries;
+    std::int32_t currentIndex = -1;
+    CBitmap* bgWhenClick;
+};

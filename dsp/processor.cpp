@@ -1,34 +1,317 @@
-// Placeholder until the signal processing lands: live values and a pass-through loop.
 #include "dsp/processor.h"
 
-#include <atomic>
 #include <cmath>
 
-#include "effect/parameters.h"
+#include "dsp/numeric.h"
+#include "dsp/tuning.h"
 
 namespace {
-std::atomic<float> gLive[kNumParams];  // placeholder only
+
+constexpr auto kRelaxed = std::memory_order_relaxed;
+constexpr std::int32_t kProgramMuteSamples = 2048;
+
+// The chain's filter states, held in locals for the length of a block.
+struct ChainState {
+    double inputPrev, highpassPrev, stage1Out, stage2Out, shaperPrev, dcBlockPrev;
+    LadderSections stage1, stage2, outputStage;
+};
+
+// Everything the chain reads from other threads, loaded once per sample.
+struct ChainCoefficients {
+    double highpassCoef, empCubic, gain1Factor, gain2Factor, dry;
+    float soloPath, holdStage1, holdStage2;
+    Stage1Coefficients stage1;
+    Stage2Coefficients stage2;
+    OutputStageCoefficients outputStage;
+};
+
+// The per-sample chain: input high-pass, stage 1, stage 2, output stage, DC blocker, dry
+// mix and output gain. Input x, returns the output sample.
+inline double processSample(ChainState& s, const ChainCoefficients& c, double outputGain, double x) {
+    const double h = ((0.0001 + x) - s.inputPrev) + c.highpassCoef * s.highpassPrev;
+    s.inputPrev = x;
+    s.highpassPrev = h;
+    if (c.holdStage1 == 0.0f) s.stage1Out = stage1Update(s.stage1, c.stage1, c.gain1Factor, h);
+    if (c.holdStage2 == 0.0f) s.stage2Out = stage2Update(s.stage2, c.stage2, c.gain2Factor, s.stage1Out + h);
+    const bool solo = c.soloPath != 0.0f;
+    const double v = solo ? s.stage2Out + s.stage1Out : (s.stage2Out + s.stage1Out) + (h * (h * h)) * c.empCubic;
+    const double w = outputStageUpdate(s.outputStage, c.outputStage, v);
+    const double z = c.highpassCoef * s.dcBlockPrev + ((w - 1e-10) - s.shaperPrev);
+    s.shaperPrev = w;
+    s.dcBlockPrev = z;
+    return solo ? z * outputGain : (x * c.dry + z) * outputGain;
 }
 
-Processor::Processor() = default;
+// True when every state value is finite: v - v is 0 for a finite v and NaN otherwise,
+// so the sum cannot overflow and is NaN as soon as one value is not finite.
+bool allFinite(const ChainState& s) {
+    double acc = 0.0;
+    for (double v : {s.inputPrev, s.highpassPrev, s.stage1Out, s.stage2Out, s.shaperPrev, s.dcBlockPrev}) acc += v - v;
+    for (const LadderSections* l : {&s.stage1, &s.stage2, &s.outputStage})
+        for (int k = 0; k < 4; ++k) acc += (l->sectionOut[k] - l->sectionOut[k]) + (l->sectionIn[k] - l->sectionIn[k]);
+    return acc == 0.0;
+}
+
+double outvolGain(float outvol) { return outvol == 1.0f ? 0.5 : 1.0; }
+
+}  // namespace
+
+Processor::Processor()
+    : stage1(std::make_unique<Stage1State>()),
+      stage2(std::make_unique<Stage2State>()),
+      outputStage(std::make_unique<OutputStageState>()) {
+    for (auto& v : live) v.store(0.0f, kRelaxed);
+}
+
 Processor::~Processor() = default;
-void Processor::setParameter(int index, float value) {
-    if (isParameterIndex(index)) gLive[index].store(value, std::memory_order_relaxed);
-}
+
 float Processor::liveValue(int index) const {
-    return isParameterIndex(index) ? gLive[index].load(std::memory_order_relaxed) : 0.0f;
+    return isParameterIndex(index) ? live[index].load(kRelaxed) : 0.0f;
 }
-void Processor::setSampleRate(float) {}
-float Processor::sampleRate() const { return 44100.0f; }
-void Processor::raiseProgramMute() {}
-void Processor::process(const float* const* inputs, float* const* outputs, std::int32_t sampleFrames) noexcept {
-    for (std::int32_t i = 0; i < sampleFrames; ++i) {
-        const float l = inputs[0][i], r = inputs[1][i];
-        outputs[0][i] = l;
-        outputs[1][i] = r;
+
+void Processor::setParameter(int index, float value) {
+    if (!isParameterIndex(index)) return;
+    live[index].store(value, kRelaxed);
+    const double v = value;
+    switch (index) {
+        case kMonomode: channelMode.store(truncToInt32(3.0 * v), kRelaxed); break;
+        case kEmp:
+            empAmount.store((v * v) * 3.0, kRelaxed);
+            updateEmphasis();
+            break;
+        case kEmpmode:
+            empMode.store(truncToInt32(3.0 * v), kRelaxed);
+            updateEmphasis();
+            break;
+        case kHighpass:
+            highpassCoef.store(1.0 - (600.0 * v + 95.0) / double(processSampleRate.load(kRelaxed)), kRelaxed);
+            break;
+        case kOutvol: outputGain.store(outvolGain(value), kRelaxed); break;
+        case kDrivemod: outputStage->driveMode.store(truncToInt32(v), kRelaxed); break;
+        case kFlip:
+            stage1->flipMix.store(-v, kRelaxed);
+            stage1->flipNorm.store(1.0 / (v + 1.0), kRelaxed);
+            break;
+        case kBypass1:
+        case kSolo1:
+        case kBypass2:
+        case kSolo2: updateRouting(); break;
+        case kEmp1:
+            emp1Amount.store(20.0 * v, kRelaxed);
+            updateEmphasis1();
+            break;
+        case kEmpmode1:
+            emp1Mode.store(truncToInt32(3.0 * v), kRelaxed);
+            updateEmphasis1();
+            break;
+        case kGain1: gain1Factor.store((v - 0.5) * 2.0, kRelaxed); break;
+        case kFreq1: {
+            freq1Hz.store(truncToInt32(5512.0 * (v * v)), kRelaxed);
+            const double f = 0.005 + ((v * v - 0.005) + std::fabs(v * v - 0.005)) * 0.5;
+            freq1Norm.store(f, kRelaxed);
+            const LadderTuning t = tuneFeedbackStage(f, processSampleRate.load(kRelaxed));
+            stage1->pole.store(t.pole, kRelaxed);
+            stage1->feedback.store(t.feedback, kRelaxed);
+            stage1->inputGain.store(t.inputGain, kRelaxed);
+            break;
+        }
+        case kDyn1:
+            stage1->dynCubic.store(((729.0 * v) * v) * v, kRelaxed);
+            stage1->dynLinear.store(9.0 / (v * 8.0 + 1.0), kRelaxed);
+            break;
+        case kEmp2:
+            emp2Amount.store(5.0 * v, kRelaxed);
+            updateEmphasis2();
+            break;
+        case kEmpmode2:
+            emp2Mode.store(truncToInt32(3.0 * v), kRelaxed);
+            updateEmphasis2();
+            break;
+        case kGain2: gain2Factor.store((v - 0.5) * 8.0, kRelaxed); break;
+        case kFreq2: {
+            freq2Hz.store(truncToInt32(10000.0 * (v * v)), kRelaxed);
+            const double f = 0.005 + ((v * v - 0.005) + std::fabs(v * v - 0.005)) * 0.5;
+            freq2Norm.store(f, kRelaxed);
+            const LadderTuning t = tuneFeedbackStage(f, processSampleRate.load(kRelaxed));
+            stage2->pole.store(t.pole, kRelaxed);
+            stage2->feedback.store(t.feedback, kRelaxed);
+            stage2->inputGain.store(t.inputGain, kRelaxed);
+            break;
+        }
+        case kDyn2:
+            stage2->dynCubic.store(((729.0 * v) * v) * v, kRelaxed);
+            stage2->dynLinear.store(9.0 / (v * 8.0 + 1.0), kRelaxed);
+            break;
+        default: break;  // Bypass and Dry are read per sample; Reserve1 and Reserve2 do nothing
     }
 }
-double Processor::gain1Display() const { return (double(liveValue(kGain1)) - 0.5) * 2.0; }
-double Processor::gain2Display() const { return (double(liveValue(kGain2)) - 0.5) * 8.0; }
-std::int32_t Processor::freq1Display() const { return std::int32_t(5512.0 * (double(liveValue(kFreq1)) * liveValue(kFreq1))); }
-std::int32_t Processor::freq2Display() const { return std::int32_t(10000.0 * (double(liveValue(kFreq2)) * liveValue(kFreq2))); }
+
+void Processor::updateEmphasis() {
+    const std::int32_t mode = empMode.load(kRelaxed);
+    const double amount = empAmount.load(kRelaxed);
+    empCubic.store(mode == 0 ? 0.00001 : mode == 1 ? 0.00001 + amount : 0.00001 - amount, kRelaxed);
+}
+
+void Processor::updateEmphasis1() {
+    const std::int32_t mode = emp1Mode.load(kRelaxed);
+    const double amount = emp1Amount.load(kRelaxed);
+    stage1->emphasis.store(mode == 0 ? 0.0 : mode == 1 ? amount : -amount, kRelaxed);
+}
+
+void Processor::updateEmphasis2() {
+    const std::int32_t mode = emp2Mode.load(kRelaxed);
+    const double amount = emp2Amount.load(kRelaxed);
+    stage2->emphasis.store(mode == 0 ? 0.0 : mode == 1 ? amount : -amount, kRelaxed);
+}
+
+void Processor::updateRouting() {
+    const float solo1 = live[kSolo1].load(kRelaxed);
+    const float solo2 = live[kSolo2].load(kRelaxed);
+    soloPath.store(solo1 != 0.0f || solo2 == 1.0f ? 1.0f : 0.0f, kRelaxed);
+    holdStage1.store(solo1 == 1.0f ? 0.0f : solo2 == 1.0f ? 1.0f : live[kBypass1].load(kRelaxed), kRelaxed);
+    holdStage2.store(solo2 == 1.0f ? 0.0f : solo1 == 1.0f ? 1.0f : live[kBypass2].load(kRelaxed), kRelaxed);
+}
+
+void Processor::setSampleRate(float rate) {
+    if (!(rate > 0.0f) || !std::isfinite(rate)) return;
+    processSampleRate.store(rate, kRelaxed);
+    retune();
+}
+
+void Processor::retune() {
+    const double fs = processSampleRate.load(kRelaxed);
+    const LadderTuning t1 = tuneFeedbackStage(freq1Norm.load(kRelaxed), fs);
+    stage1->pole.store(t1.pole, kRelaxed);
+    stage1->feedback.store(t1.feedback, kRelaxed);
+    stage1->inputGain.store(t1.inputGain, kRelaxed);
+    const LadderTuning t2 = tuneFeedbackStage(freq2Norm.load(kRelaxed), fs);
+    stage2->pole.store(t2.pole, kRelaxed);
+    stage2->feedback.store(t2.feedback, kRelaxed);
+    stage2->inputGain.store(t2.inputGain, kRelaxed);
+    const LadderTuning to = tuneOutputStage(fs);
+    outputStage->pole.store(to.pole, kRelaxed);
+    outputStage->inputGain.store(to.inputGain, kRelaxed);
+    highpassCoef.store(1.0 - (double(live[kHighpass].load(kRelaxed)) * 600.0 + 95.0) / fs, kRelaxed);
+}
+
+float Processor::sampleRate() const { return processSampleRate.load(kRelaxed); }
+
+void Processor::raiseProgramMute() { programMuteActive.store(true, kRelaxed); }
+
+void Processor::process(const float* const* inputs, float* const* outputs, std::int32_t sampleFrames) noexcept {
+    if (sampleFrames <= 0) return;
+    const float* inL = inputs[0];
+    const float* inR = inputs[1];
+    float* outL = outputs[0];
+    float* outR = outputs[1];
+
+    ChainState s{inputPrev, highpassPrev, stage1Out, stage2Out, shaperPrev, dcBlockPrev,
+                 *stage1,   *stage2,      *outputStage};
+    double left = sampleLeft, right = sampleRight;
+
+    for (std::int32_t i = 0; i < sampleFrames; ++i) {
+        double gain;
+        if (programMuteActive.load(kRelaxed)) {
+            const std::int32_t n = programMuteCount + 1;
+            if (n > kProgramMuteSamples) {
+                gain = outvolGain(live[kOutvol].load(kRelaxed));
+                programMuteActive.store(false, kRelaxed);
+                programMuteCount = 0;
+            } else {
+                gain = 0.0;
+                programMuteCount = n;
+            }
+            outputGain.store(gain, kRelaxed);
+        } else {
+            gain = outputGain.load(kRelaxed);
+        }
+
+        const float l = inL[i];
+        const float r = inR[i];
+        left = l;
+        right = r;
+        if (live[kBypass].load(kRelaxed) == 1.0f) {
+            outL[i] = l;
+            outR[i] = r;
+            continue;
+        }
+
+        const std::int32_t mode = channelMode.load(kRelaxed);
+        left = mode == 0 ? (left + right) * 0.5 : mode == 1 ? left : right;
+
+        const ChainCoefficients c{highpassCoef.load(kRelaxed),
+                                  empCubic.load(kRelaxed),
+                                  gain1Factor.load(kRelaxed),
+                                  gain2Factor.load(kRelaxed),
+                                  double(live[kDry].load(kRelaxed)),
+                                  soloPath.load(kRelaxed),
+                                  holdStage1.load(kRelaxed),
+                                  holdStage2.load(kRelaxed),
+                                  stage1->coefficients(),
+                                  stage2->coefficients(),
+                                  outputStage->coefficients()};
+        left = processSample(s, c, gain, left);
+        right = left;
+        const float out = static_cast<float>(left);
+        outL[i] = out;
+        outR[i] = out;
+    }
+
+    // A non-finite value (NaN or infinity on the input or in a parameter) would stay in the
+    // filters for good; start them afresh so the sound returns once the values are finite.
+    if (!allFinite(s)) {
+        s = ChainState{};
+        ++chainResets;
+    }
+
+    inputPrev = s.inputPrev;
+    highpassPrev = s.highpassPrev;
+    stage1Out = s.stage1Out;
+    stage2Out = s.stage2Out;
+    shaperPrev = s.shaperPrev;
+    dcBlockPrev = s.dcBlockPrev;
+    static_cast<LadderSections&>(*stage1) = s.stage1;
+    static_cast<LadderSections&>(*stage2) = s.stage2;
+    static_cast<LadderSections&>(*outputStage) = s.outputStage;
+    sampleLeft = left;
+    sampleRight = right;
+}
+
+double Processor::gain1Display() const { return gain1Factor.load(kRelaxed); }
+double Processor::gain2Display() const { return gain2Factor.load(kRelaxed); }
+std::int32_t Processor::freq1Display() const { return freq1Hz.load(kRelaxed); }
+std::int32_t Processor::freq2Display() const { return freq2Hz.load(kRelaxed); }
+
+Processor::Derived Processor::derived() const {
+    return {programMuteActive.load(kRelaxed),
+            programMuteCount,
+            outputGain.load(kRelaxed),
+            channelMode.load(kRelaxed),
+            processSampleRate.load(kRelaxed),
+            highpassCoef.load(kRelaxed),
+            soloPath.load(kRelaxed),
+            holdStage1.load(kRelaxed),
+            holdStage2.load(kRelaxed),
+            empCubic.load(kRelaxed),
+            empAmount.load(kRelaxed),
+            emp1Amount.load(kRelaxed),
+            emp2Amount.load(kRelaxed),
+            empMode.load(kRelaxed),
+            emp1Mode.load(kRelaxed),
+            emp2Mode.load(kRelaxed),
+            gain1Factor.load(kRelaxed),
+            gain2Factor.load(kRelaxed),
+            freq1Norm.load(kRelaxed),
+            freq2Norm.load(kRelaxed),
+            freq1Hz.load(kRelaxed),
+            freq2Hz.load(kRelaxed),
+            stage1->coefficients(),
+            stage2->coefficients(),
+            outputStage->coefficients(),
+            stage1Out,
+            stage2Out,
+            stage1->sectionOut[3],
+            stage2->sectionOut[3],
+            outputStage->sectionOut[3],
+            chainResets};
+}

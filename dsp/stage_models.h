@@ -1,0 +1,131 @@
+// The three stage models: their state blocks and their per-sample updates, all built on
+// one four-section ladder low-pass with a fixed zero in each section.
+//
+// The section fields are touched only by the audio thread. The coefficient fields are
+// written by parameter and sample-rate calls on other threads, so they are relaxed atomics;
+// the block loop loads them into a plain coefficient set once per sample.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+
+// Memory of one ladder: each section's output and input at the previous update.
+struct LadderSections {
+    double sectionOut[4] = {};
+    double sectionIn[4] = {};
+};
+
+struct Stage1Coefficients {
+    double feedback, inputGain, pole, flipMix, flipNorm, emphasis, dynCubic, dynLinear;
+};
+struct Stage2Coefficients {
+    double feedback, inputGain, pole, emphasis, dynCubic, dynLinear;
+};
+struct OutputStageCoefficients {
+    double inputGain, pole, curveCubic;
+    std::int32_t driveMode;
+};
+
+struct Stage1State : LadderSections {
+    std::atomic<double> feedback{0.0};
+    std::atomic<double> inputGain{0.0};
+    std::atomic<double> pole{0.0};
+    std::atomic<double> flipMix{0.0};
+    std::atomic<double> flipNorm{0.0};
+    std::atomic<double> emphasis{0.0};
+    std::atomic<double> dynCubic{0.0};
+    std::atomic<double> dynLinear{0.0};
+
+    Stage1Coefficients coefficients() const {
+        constexpr auto r = std::memory_order_relaxed;
+        return {feedback.load(r), inputGain.load(r), pole.load(r),     flipMix.load(r),
+                flipNorm.load(r), emphasis.load(r),  dynCubic.load(r), dynLinear.load(r)};
+    }
+};
+
+struct Stage2State : LadderSections {
+    std::atomic<double> feedback{0.0};
+    std::atomic<double> inputGain{0.0};
+    std::atomic<double> pole{0.0};
+    std::atomic<double> emphasis{0.0};
+    std::atomic<double> dynCubic{0.0};
+    std::atomic<double> dynLinear{0.0};
+
+    Stage2Coefficients coefficients() const {
+        constexpr auto r = std::memory_order_relaxed;
+        return {feedback.load(r), inputGain.load(r), pole.load(r), emphasis.load(r), dynCubic.load(r), dynLinear.load(r)};
+    }
+};
+
+struct OutputStageState : LadderSections {
+    std::atomic<double> inputGain{0.0};
+    std::atomic<double> pole{0.0};
+    double curveCubic = 2.0;  // set once, by construction
+    std::atomic<std::int32_t> driveMode{0};
+
+    OutputStageCoefficients coefficients() const {
+        constexpr auto r = std::memory_order_relaxed;
+        return {inputGain.load(r), pole.load(r), curveCubic, driveMode.load(r)};
+    }
+};
+
+// Advances the four sections by one sample with input v; returns the fourth output.
+// Each section: y = (in + 0.3 * previous in) + pole * previous out.
+inline double ladderCore(LadderSections& s, double pole, double v) {
+    double in = v;
+    for (int k = 0; k < 4; ++k) {
+        const double y = (in + 0.3 * s.sectionIn[k]) + pole * s.sectionOut[k];
+        s.sectionIn[k] = in;
+        s.sectionOut[k] = y;
+        in = y;
+    }
+    return in;
+}
+
+// Stage 1, input h (the high-passed sample): positive half with the Flip fold, cubic
+// emphasis, ladder with feedback of the previous fourth output, Dyn1 polynomial, Gain1.
+inline double stage1Update(LadderSections& s, const Stage1Coefficients& c, double gain1Factor, double h) {
+    const double p = h >= 0.0 ? h : 0.0;
+    const double u = (p + (h - p) * c.flipMix) * c.flipNorm;
+    const double v = (((0.0001 + u) + ((c.emphasis * u) * u) * u) - c.feedback * s.sectionOut[3]) * c.inputGain;
+    const double y = ladderCore(s, c.pole, v);
+    return (((c.dynCubic * y) * y + c.dynLinear) * y) * gain1Factor;
+}
+
+// Stage 2, input s = stage 1 output + h: negative half, emphasis, ladder with feedback,
+// only the positive part of the ladder output goes on to the Dyn2 polynomial and Gain2.
+inline double stage2Update(LadderSections& st, const Stage2Coefficients& c, double gain2Factor, double s) {
+    const double n = s <= 0.0 ? s : 0.0;
+    const double v = (((n - 0.0001) + ((c.emphasis * n) * n) * n) - c.feedback * st.sectionOut[3]) * c.inputGain;
+    const double y = ladderCore(st, c.pole, v);
+    const double q = y >= 0.0 ? y : 0.0;
+    return (q * ((c.dynCubic * q) * q + c.dynLinear)) * gain2Factor;
+}
+
+// The output stage's saturation curve for ladder output y, in drive mode driveMode with
+// cubic coefficient d. Only the side selected by the sign of y is divided, so one
+// division per sample; the result is the same as adding both signed terms (the unused
+// one is 0, and neither term can be -0.0). NaN gives 0, as both sign tests fail.
+inline double outputCurve(double y, std::int32_t driveMode, double d) {
+    double u = y;
+    if (driveMode != 0) {
+        const double yy = y * y;
+        const double cubic = (y * d) * yy;
+        const double a = y >= 0.0 ? (yy + y) + cubic : 0.0;
+        const double b = y <= 0.0 ? -((yy + y) - cubic) : 0.0;
+        u = a + b;
+    }
+    const double uu = u * u;
+    const double base = (uu + 1.0) + u;
+    const double cubic = (d * uu) * u;
+    const bool positive = y >= 0.0;
+    const double q = 1.0 / (positive ? base + cubic : (2.0 - base) - cubic);
+    if (positive) return 1.0 - q;
+    return y <= 0.0 ? q - 1.0 : 0.0;
+}
+
+// The output stage: ladder without feedback on v × inputGain, then the curve.
+inline double outputStageUpdate(LadderSections& s, const OutputStageCoefficients& c, double v) {
+    const double y = ladderCore(s, c.pole, v * c.inputGain);
+    return outputCurve(y, c.driveMode, c.curveCubic);
+}

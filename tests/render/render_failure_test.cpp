@@ -1,0 +1,107 @@
+// Every refused run: a non-zero status, one line on standard error naming the problem, and
+// nothing new in the output folder, not even a temporary file.
+#include <sys/stat.h>
+
+#include <fstream>
+
+#include "tests/render/render_support.h"
+
+namespace {
+
+struct FailureCase {
+    const char* name;
+    std::vector<std::string> arguments;  // "@name" stands for a file in the scratch folder
+    const char* expected;                // part of the message
+};
+
+class RenderFailureTest : public RenderTest, public ::testing::WithParamInterface<FailureCase> {
+protected:
+    void SetUp() override {
+        RenderTest::SetUp();
+        writeAudio(dir / "in.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, 44100, 1000, testTone);
+        writeAudio(dir / "three.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 3, 44100, 100, testTone);
+        std::ofstream(dir / "junk.wav") << "this is not audio";
+        fs::create_directory(dir / "folder");
+    }
+};
+
+TEST_P(RenderFailureTest, RefusesWithOneLineAndLeavesNothing) {
+    std::vector<std::string> arguments;
+    for (const std::string& argument : GetParam().arguments)
+        arguments.push_back(argument.starts_with("@") ? path(argument.substr(1)) : argument);
+    const std::set<std::string> before = entries();
+    const RunResult run = render(arguments);
+    EXPECT_NE(run.status, 0);
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    EXPECT_TRUE(run.err.ends_with("\n")) << run.err;
+    EXPECT_NE(run.err.find(GetParam().expected), std::string::npos) << run.err;
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(entries(), before);
+    EXPECT_TRUE(fs::is_empty(dir / "folder"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BadInput, RenderFailureTest,
+    ::testing::Values(
+        FailureCase{"MissingInput", {"@absent.wav", "@out.wav"}, "absent.wav"},
+        FailureCase{"InputNotAudio", {"@junk.wav", "@out.wav"}, "junk.wav"},
+        FailureCase{"InputIsAFolder", {"@folder", "@out.wav"}, "folder"},
+        FailureCase{"ThreeChannels", {"@three.wav", "@out.wav"}, "3 channels"},
+        FailureCase{"UnknownOutputType", {"@in.wav", "@out.xyz"}, ".xyz"},
+        FailureCase{"UnknownFormatOption", {"--format", "8", "@in.wav", "@out.wav"}, "--format"},
+        FailureCase{"FormatTheTypeCannotHold", {"--format", "float", "@in.wav", "@out.flac"}, "float"},
+        FailureCase{"UnknownProgramNumber", {"--program", "9", "@in.wav", "@out.wav"}, "program 9"},
+        FailureCase{"UnknownProgramName", {"--program", "Punch", "@in.wav", "@out.wav"}, "'Punch'"},
+        FailureCase{"UnknownParameter", {"--set", "Gain3=0.5", "@in.wav", "@out.wav"}, "'Gain3'"},
+        FailureCase{"ValueNotANumber", {"--set", "Gain1=loud", "@in.wav", "@out.wav"}, "'loud' is not a number"},
+        FailureCase{"ValueEmpty", {"--set", "Gain1=", "@in.wav", "@out.wav"}, "not a number"},
+        FailureCase{"ValueOutOfRange", {"--set", "Gain1=1.5", "@in.wav", "@out.wav"}, "outside 0 to 1"},
+        FailureCase{"SettingWithoutValue", {"--set", "Gain1", "@in.wav", "@out.wav"}, "NAME=VALUE"},
+        FailureCase{"OutputFolderMissing", {"@in.wav", "@nowhere/out.wav"}, "nowhere/out.wav"},
+        FailureCase{"OutputIsAFolder", {"@in.wav", "@folder"}, "folder"},
+        FailureCase{"PluginNotALibrary", {"--plugin", "@junk.wav", "@in.wav", "@out.wav"}, "plug-in"},
+        FailureCase{"PluginMissing", {"--plugin", "@none.so", "@in.wav", "@out.wav"}, "none.so"},
+        FailureCase{"BadBlockSize", {"--block", "0", "@in.wav", "@out.wav"}, "--block"},
+        FailureCase{"UnknownOption", {"--loud", "@in.wav", "@out.wav"}, "--loud"},
+        FailureCase{"MissingOutput", {"@in.wav"}, "OUTPUT"},
+        FailureCase{"ListWithFiles", {"--list", "@in.wav"}, "in.wav"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The input is never overwritten, however the output names it.
+TEST_F(RenderTest, RefusesToWriteOverTheInput) {
+    writeAudio(dir / "in.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 44100, 500, testTone);
+    fs::create_directory(dir / "sub");
+    fs::create_symlink(dir / "in.wav", dir / "link.wav");
+    fs::create_hard_link(dir / "in.wav", dir / "hard.wav");
+    const std::string spellings[] = {path("in.wav"), path("sub/../in.wav"), path("./in.wav"), path("link.wav"),
+                                     path("hard.wav")};
+    const std::set<std::string> before = entries();
+    struct stat original {};
+    ASSERT_EQ(stat(path("in.wav").c_str(), &original), 0);
+    for (const std::string& output : spellings) {
+        const RunResult run = render({"--set", "Gain2=1", path("in.wav"), output});
+        EXPECT_NE(run.status, 0) << output;
+        EXPECT_NE(run.err.find("input"), std::string::npos) << run.err;
+        EXPECT_EQ(entries(), before) << output;
+    }
+    struct stat after {};
+    ASSERT_EQ(stat(path("in.wav").c_str(), &after), 0);
+    EXPECT_EQ(after.st_mtim.tv_sec, original.st_mtim.tv_sec);
+    EXPECT_EQ(after.st_mtim.tv_nsec, original.st_mtim.tv_nsec);
+    EXPECT_EQ(readAudio(dir / "in.wav").info.frames, 500);
+}
+
+// An existing output is replaced only once the new one is complete.
+TEST_F(RenderTest, FailedRunKeepsAnExistingOutput) {
+    writeAudio(dir / "in.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 44100, 500, testTone);
+    std::ofstream(dir / "out.wav") << "previous";
+    const RunResult run = render({"--program", "nonsense", path("in.wav"), path("out.wav")});
+    EXPECT_NE(run.status, 0);
+    std::ifstream previous(dir / "out.wav");
+    std::string text;
+    std::getline(previous, text);
+    EXPECT_EQ(text, "previous");
+    EXPECT_EQ(entries(), (std::set<std::string>{"in.wav", "out.wav"}));
+}
+
+}  // namespace

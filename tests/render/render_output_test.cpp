@@ -1,0 +1,193 @@
+// What the renderer writes: lengths, channels, rates and formats, programs and parameters
+// reaching the plug-in, the listing, and the demo.
+#include <algorithm>
+#include <fstream>
+
+#include "tests/render/render_support.h"
+
+namespace {
+
+struct FileCase {
+    const char* name;
+    int format;
+    int channels;
+    int rate;
+    int frames;
+    const char* block;
+};
+
+class RenderFileTest : public RenderTest, public ::testing::WithParamInterface<FileCase> {};
+
+// With Bypass on, the plug-in hands each channel through untouched, so the output must be
+// the input sample for sample: channels kept apart, nothing lost between blocks.
+TEST_P(RenderFileTest, KeepsLengthChannelsRateAndFormat) {
+    const FileCase& c = GetParam();
+    const std::string extension = (c.format & SF_FORMAT_TYPEMASK) == SF_FORMAT_FLAC   ? ".flac"
+                                  : (c.format & SF_FORMAT_TYPEMASK) == SF_FORMAT_AIFF ? ".aiff"
+                                                                                      : ".wav";
+    writeAudio(dir / ("in" + extension), c.format, c.channels, c.rate, c.frames, testTone);
+    const RunResult run = render({"--block", c.block, "--set", "Bypass=1", path("in" + extension),
+                                  path("out" + extension)});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.out, "");
+
+    const Audio in = readAudio(dir / ("in" + extension));
+    const Audio out = readAudio(dir / ("out" + extension));
+    EXPECT_EQ(out.info.frames, c.frames);
+    EXPECT_EQ(out.info.channels, c.channels);
+    EXPECT_EQ(out.info.samplerate, c.rate);
+    EXPECT_EQ(out.info.format, c.format);
+    ASSERT_EQ(out.samples.size(), in.samples.size());
+    for (std::size_t i = 0; i < in.samples.size(); ++i) ASSERT_EQ(out.samples[i], in.samples[i]) << "sample " << i;
+    EXPECT_EQ(entries(), (std::set<std::string>{"in" + extension, "out" + extension}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, RenderFileTest,
+    ::testing::Values(FileCase{"MonoWav16", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 44100, 3001, "512"},
+                      FileCase{"StereoWav24", SF_FORMAT_WAV | SF_FORMAT_PCM_24, 2, 48000, 5000, "512"},
+                      FileCase{"StereoFloatOddBlocks", SF_FORMAT_WAV | SF_FORMAT_FLOAT, 2, 96000, 1000, "7"},
+                      FileCase{"MonoFloatSingleSamples", SF_FORMAT_WAV | SF_FORMAT_FLOAT, 1, 22050, 300, "1"},
+                      FileCase{"StereoAiff", SF_FORMAT_AIFF | SF_FORMAT_PCM_24, 2, 32000, 2500, "256"},
+                      FileCase{"MonoFlac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 1, 8000, 1200, "4096"},
+                      FileCase{"Empty", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, 44100, 0, "512"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(RenderTest, FormatOptionChoosesTheSamples) {
+    writeAudio(dir / "in.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_24, 2, 44100, 1000, testTone);
+    const std::pair<const char*, int> cases[] = {
+        {"16", SF_FORMAT_PCM_16}, {"24", SF_FORMAT_PCM_24}, {"float", SF_FORMAT_FLOAT}};
+    for (const auto& [option, subtype] : cases) {
+        const std::string out = path(std::string("out-") + option + ".wav");
+        const RunResult run = render({"--format", option, path("in.wav"), out});
+        ASSERT_EQ(run.status, 0) << option << ": " << run.err;
+        const Audio audio = readAudio(out);
+        EXPECT_EQ(audio.info.format, SF_FORMAT_WAV | subtype) << option;
+        EXPECT_EQ(audio.info.frames, 1000) << option;
+        EXPECT_EQ(audio.info.channels, 2) << option;
+    }
+    // The file type follows the output's extension; without one, the input's.
+    ASSERT_EQ(render({path("in.wav"), path("out.flac")}).status, 0);
+    EXPECT_EQ(readAudio(dir / "out.flac").info.format, SF_FORMAT_FLAC | SF_FORMAT_PCM_24);
+    ASSERT_EQ(render({path("in.wav"), path("out")}).status, 0);
+    EXPECT_EQ(readAudio(dir / "out").info.format, SF_FORMAT_WAV | SF_FORMAT_PCM_24);
+}
+
+TEST_F(RenderTest, IntegerOutputClipsInsteadOfWrapping) {
+    writeAudio(dir / "loud.wav", SF_FORMAT_WAV | SF_FORMAT_FLOAT, 1, 44100, 100,
+               [](int frame, int) { return frame % 2 == 0 ? 1.8f : -1.8f; });
+    const RunResult run = render({"--set", "Bypass=1", "--format", "16", path("loud.wav"), path("out.wav")});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.err.find("clipped"), std::string::npos) << run.err;
+    const Audio out = readAudio(dir / "out.wav");
+    EXPECT_GT(out.at(0, 0), 0.99f);
+    EXPECT_LT(out.at(1, 0), -0.99f);
+}
+
+// After a program change the plug-in is silent for 2048 samples; the renderer lets that pass
+// before the input, so the output starts processed at once.
+TEST_F(RenderTest, ProgramChangeSilenceDoesNotReachTheOutput) {
+    writeAudio(dir / "in.wav", SF_FORMAT_WAV | SF_FORMAT_FLOAT, 1, 44100, 4096,
+               [](int frame, int) { return static_cast<float>(0.5 * std::sin(0.05 * (frame + 20))); });
+    for (const char* program : {"0", "5"}) {
+        const RunResult run = render({"--program", program, path("in.wav"), path("out.wav")});
+        ASSERT_EQ(run.status, 0) << run.err;
+        const Audio out = readAudio(dir / "out.wav");
+        ASSERT_EQ(out.info.frames, 4096);
+        int silentAtStart = 0;
+        while (silentAtStart < 4096 && out.at(silentAtStart, 0) == 0.0f) ++silentAtStart;
+        EXPECT_LT(silentAtStart, 16) << "program " << program;
+    }
+}
+
+TEST_F(RenderTest, ProgramsByNumberAndByName) {
+    for (const char* program : {"3", "Punch out", "punch OUT"}) {
+        const RunResult run = render({"--list", "--program", program});
+        ASSERT_EQ(run.status, 0) << program << ": " << run.err;
+        EXPECT_NE(run.out.find("*  3  Punch out\n"), std::string::npos) << program << "\n" << run.out;
+        EXPECT_NE(run.out.find("Dyn2      0.579999  amount\n"), std::string::npos) << program << "\n" << run.out;
+        EXPECT_NE(run.out.find("Reserve1  1.000000  TBA\n"), std::string::npos) << program << "\n" << run.out;
+    }
+    writeAudio(dir / "in.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, 44100, 2000, testTone);
+    for (const char* program : {"8", "Break force", "enhance"}) {
+        const RunResult run = render({"--program", program, path("in.wav"), path("out.wav")});
+        ASSERT_EQ(run.status, 0) << program << ": " << run.err;
+        EXPECT_EQ(readAudio(dir / "out.wav").info.frames, 2000);
+    }
+}
+
+TEST_F(RenderTest, ListingShowsProgramsAndParametersAsAHostDoes) {
+    const RunResult run = render({"--list"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    for (const char* name : {"Default", "Push it good", "Break on thru", "Punch out", "Big transient", "Enhance",
+                             "General drive", "Broken nasty", "Break force"})
+        EXPECT_NE(run.out.find(name), std::string::npos) << name;
+    EXPECT_NE(run.out.find("*  0  Default\n"), std::string::npos) << run.out;
+    for (const char* line : {"   0  Bypass    0.000000  switch\n", "   2  Dry       1.000000  amount\n",
+                             "  15  Gain1     0.000000  amount\n", "  16  Freq1          220  Hz\n",
+                             "  23  Freq2         2500  Hz\n", "   9  Reserve2  0.000000  TBA\n"})
+        EXPECT_NE(run.out.find(line), std::string::npos) << line << "\n" << run.out;
+}
+
+// --set works after the program wherever it stands, in order, by exact or case-blind name.
+TEST_F(RenderTest, SettingsApplyAfterTheProgramInOrder) {
+    const RunResult run = render({"--list", "--set", "Gain1=0", "--set", "freq2=1", "--set", "Dyn2=0.25", "--set",
+                                  "Dyn2=0.5", "--program", "3"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    for (const char* line : {"Gain1     -1.00000  amount\n", "Freq2        10000  Hz\n",
+                             "Dyn2      0.500000  amount\n", "*  3  Punch out\n"})
+        EXPECT_NE(run.out.find(line), std::string::npos) << line << "\n" << run.out;
+}
+
+TEST_F(RenderTest, DefaultPluginIsTheInstalledOneThenTheBuildTrees) {
+    writeAudio(dir / "in.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 44100, 100, testTone);
+    // Nothing installed: the build tree's plug-in is used.
+    RunResult run = render({path("in.wav"), path("out.wav")}, false);
+    EXPECT_EQ(run.status, 0) << run.err;
+    fs::remove(dir / "out.wav");
+    // An installed plug-in comes first, even a broken one.
+    fs::create_directory(dir / "vst");
+    std::ofstream(dir / "vst" / "Quorvane.so") << "not a library";
+    run = runProgram(QUORVANE_RENDER_PATH, {path("in.wav"), path("out.wav")},
+                     {"QUORVANE_VST_DIR=" + path("vst")});
+    EXPECT_NE(run.status, 0);
+    EXPECT_NE(run.err.find(path("vst") + "/Quorvane.so"), std::string::npos) << run.err;
+    EXPECT_FALSE(fs::exists(dir / "out.wav"));
+}
+
+TEST_F(RenderTest, TestSignalAndDemo) {
+    ASSERT_EQ(render({"--make-test-signal", path("signal.wav")}).status, 0);
+    const Audio signal = readAudio(dir / "signal.wav");
+    EXPECT_EQ(signal.info.channels, 1);
+    EXPECT_EQ(signal.info.samplerate, 44100);
+    EXPECT_GT(signal.info.frames, 3 * 44100);
+    float peak = 0.0f;
+    for (float sample : signal.samples) peak = std::max(peak, std::abs(sample));
+    EXPECT_GT(peak, 0.3f);
+    EXPECT_LT(peak, 1.0f);
+
+    const RunResult demo = runProgram("/bin/bash", {QUORVANE_DEMO_SCRIPT, path("demo")},
+                                      {"QUORVANE_RENDER=" + std::string(QUORVANE_RENDER_PATH),
+                                       "QUORVANE_VST_DIR=" + path("no-vst")});
+    ASSERT_EQ(demo.status, 0) << demo.err;
+    int rendered = 0;
+    for (const auto& entry : fs::directory_iterator(dir / "demo")) {
+        const Audio audio = readAudio(entry.path());
+        EXPECT_EQ(audio.info.frames, signal.info.frames) << entry.path();
+        EXPECT_NE(demo.out.find(entry.path().string()), std::string::npos) << demo.out;
+        ++rendered;
+    }
+    EXPECT_GE(rendered, 4);
+}
+
+TEST_F(RenderTest, HelpGoesToStandardOutput) {
+    const RunResult run = render({"--help"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "");
+    EXPECT_NE(run.out.find("Usage: quorvane-render"), std::string::npos);
+    EXPECT_NE(run.out.find("2048"), std::string::npos);
+}
+
+}  // namespace

@@ -19,6 +19,7 @@ mkdir -p "$out"
 echo "Test signal:  $out/test-signal.wav"
 for program in "Push it good" "Punch out" "Enhance" "Broken nasty" "Break force"; do
   file="$out/$(echo "$program" | tr 'A-Z ' 'a-z-').wav"
-  "$render" --program "$program" "$out/test-signal.wav" "$file"
+  # 32-bit float keeps the peaks that several programs drive above full scale.
+  "$render" --program "$program" --format float "$out/test-signal.wav" "$file"
   printf 'Rendered:     %s  (program "%s")\n' "$file" "$program"
 done

@@ -1,0 +1,13 @@
+// Puts the finished images together the way the editor shows them, to check the alignment
+// of the face with its controls and to picture the face in the help image.
+#pragma once
+#include "raster.h"
+
+#include <array>
+#include <vector>
+
+using ParameterValues = std::array<float, 25>;
+
+ParameterValues defaultValues();
+// `images` holds the 25 images as the editor decodes them (index 0 is id 1).
+Raster composeFace(const std::vector<Raster>& images, const ParameterValues& p, bool showHelp);

@@ -47,7 +47,7 @@ public:
 protected:
     CControlListener* listener;
     std::int32_t tag;
-    float value = 0.0f;
+    Relaxed<float> value = 0.0f;  // set by the editor's notifications on any thread
     float oldValue = 0.0f;  // the value last marked clean
     float vmin = 0.0f;
     float vmax = 1.0f;

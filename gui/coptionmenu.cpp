@@ -29,7 +29,7 @@ bool COptionMenu::addEntry(const char* text, std::int32_t index) {
         entries.push_back(std::move(entry));
     } else {
         entries.insert(entries.begin() + index, std::move(entry));
-        if (currentIndex >= index) ++currentIndex;
+        if (currentIndex >= index) currentIndex += 1;
     }
     return true;
 }
@@ -49,7 +49,7 @@ bool COptionMenu::removeEntry(std::int32_t index) {
     if (currentIndex == index)
         currentIndex = -1;
     else if (currentIndex > index)
-        --currentIndex;
+        currentIndex -= 1;
     return true;
 }
 

@@ -57,11 +57,11 @@ public:
 protected:
     struct Entry {
         std::string text;
-        bool checked = false;
+        Relaxed<bool> checked = false;  // set by the editor's notifications on any thread
     };
     bool selectable(std::int32_t index) const;
 
     std::vector<Entry> entries;
-    std::int32_t currentIndex = -1;
+    Relaxed<std::int32_t> currentIndex = -1;
     CBitmap* bgWhenClick;
 };

@@ -8,6 +8,7 @@
 #include "gui/crect.h"
 #include "gui/creferencecounter.h"
 #include "gui/keys.h"
+#include "gui/relaxed.h"
 
 class CBitmap;
 class CDrawContext;
@@ -75,7 +76,8 @@ protected:
     CFrame* frame = nullptr;
     CViewContainer* parent = nullptr;
     CBitmap* background = nullptr;
-    bool dirty = false;
-    bool mouseEnabled = true;
+    // Written by the editor's notifications on any thread, read by the window's thread.
+    Relaxed<bool> dirty = false;
+    Relaxed<bool> mouseEnabled = true;
     bool transparencyEnabled = false;
 };

@@ -16,22 +16,23 @@ Raster render(int width, int height, const std::function<void(cairo_t*)>& draw) 
   return r;
 }
 
-// A lit lamp filling the 9 x 9 well at (3, 3), with a little glow around it.
+// A lit lamp filling the 9 x 9 well at (3, 3), glowing a little past its edge.
 void drawLitLamp(cairo_t* cr) {
-  roundedRect(cr, 1.2, 1.2, 13.8, 13.8, 2.5);
-  cairo_set_source_rgba(cr, 1.0, 0.25, 0.12, 0.33);
+  roundedRect(cr, 1.5, 1.5, 13.5, 13.5, 2.5);
+  cairo_set_source_rgba(cr, 1.0, 0.22, 0.10, 0.34);
   cairo_fill(cr);
-  cairo_pattern_t* p = cairo_pattern_create_radial(7.0, 6.6, 0.5, 7.5, 7.5, 6.5);
-  cairo_pattern_add_color_stop_rgb(p, 0, 1.0, 0.78, 0.62);
-  cairo_pattern_add_color_stop_rgb(p, 0.45, 0.98, 0.22, 0.10);
-  cairo_pattern_add_color_stop_rgb(p, 1, 0.58, 0.05, 0.02);
+  cairo_pattern_t* p = cairo_pattern_create_radial(7.5, 7.5, 0.3, 7.5, 7.5, 6.4);
+  cairo_pattern_add_color_stop_rgb(p, 0, 1.0, 0.80, 0.62);
+  cairo_pattern_add_color_stop_rgb(p, 0.35, 1.0, 0.30, 0.14);
+  cairo_pattern_add_color_stop_rgb(p, 1, 0.62, 0.05, 0.02);
   cairo_rectangle(cr, 3, 3, 9, 9);
   cairo_set_source(cr, p);
   cairo_fill(cr);
   cairo_pattern_destroy(p);
-  cairo_rectangle(cr, 4, 4, 3, 1.5);
-  cairo_set_source_rgba(cr, 1, 1, 1, 0.55);
-  cairo_fill(cr);
+  cairo_rectangle(cr, 3.5, 3.5, 8, 8);
+  cairo_set_source_rgba(cr, 0.35, 0.0, 0.0, 0.5);
+  cairo_set_line_width(cr, 1.0);
+  cairo_stroke(cr);
 }
 
 }  // namespace
@@ -43,7 +44,7 @@ std::vector<Raster> lampFrames(int width, const std::string& word0, const std::s
     const bool lit = f == litFrame;
     frames.push_back(render(width, 15, [&](cairo_t* cr) {
       if (lit) drawLitLamp(cr);
-      drawText(cr, word, 15, 11, 7.5, true, Align::Left, lit ? hex(0xf6efe3) : hex(0xb4ab9d));
+      drawText(cr, word, 14.5, 10.8, 7.2, true, Align::Left, lit ? hex(0xf6efe3) : hex(0xb4ab9d));
     }));
   }
   return frames;

@@ -190,8 +190,21 @@ void title(cairo_t* cr, const PanelLook& look, const std::string& s, double x, d
   cairo_fill(cr);
 }
 
-// Dark bar at the plate's left edge that holds the lamp buttons.
-void drawKeyBar(cairo_t* cr, double x0, double y0, double x1, double y1) {
+// Dark bar at the plate's left edge that holds the lamp buttons; `notch` (if its radius is
+// above 0) is a round cut-out that leaves room for a knob socket next to the bar.
+struct Notch {
+  double cx, cy, r;
+};
+
+void drawKeyBar(cairo_t* cr, double x0, double y0, double x1, double y1, Notch notch = {0, 0, 0}) {
+  cairo_save(cr);
+  if (notch.r > 0) {
+    cairo_rectangle(cr, 0, 0, kWidth, kHeight);
+    circle(cr, notch.cx, notch.cy, notch.r);
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+    cairo_clip(cr);
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+  }
   cairo_new_path(cr);
   cairo_move_to(cr, x0, y0);
   cairo_arc(cr, x1 - 3, y0 + 3, 3, -M_PI / 2, 0);
@@ -205,6 +218,7 @@ void drawKeyBar(cairo_t* cr, double x0, double y0, double x1, double y1) {
   cairo_move_to(cr, x0, y0 + 0.5);
   cairo_line_to(cr, x1 - 3, y0 + 0.5);
   cairo_stroke(cr);
+  cairo_restore(cr);
 }
 
 // The square lamp well of an on/off button; the button's own frames draw the lamp into it.
@@ -294,12 +308,12 @@ void drawBand(cairo_t* cr, Panel panel, const PanelLook& look) {
   drawPlate(cr, panel, look, first ? 11 : 13);
   title(cr, look, first ? "LowBand" : "MidBand", 55, 21 + dy);
 
-  drawKeyBar(cr, 49, 24 + dy, 86, (first ? 73 : 57) + dy);
+  const Rect emp = kEmp1.moved(0, dy);
+  drawKeyBar(cr, 49, 24 + dy, 86, (first ? 73 : 57) + dy, {emp.left + kSmallKnobCx, emp.top + kSmallKnobCy, 17.0});
   drawWell(cr, kBypass1.moved(0, dy));
   drawWell(cr, kSolo1.moved(0, dy));
   if (first) drawWell(cr, kFlip);
 
-  const Rect emp = kEmp1.moved(0, dy);
   caption(cr, look, "Emp", emp.left + kSmallKnobCx, 36.5 + dy);
   drawSmallKnobSeat(cr, look, emp, true);
   drawModePlate(cr, kEmpmode1.moved(0, dy), "Off");
@@ -314,6 +328,8 @@ void drawBand(cairo_t* cr, Panel panel, const PanelLook& look) {
   cairo_rectangle(cr, gx - 0.75, gy - 32.5, 1.5, 3.5);
   setColour(cr, look.ink);
   cairo_fill(cr);
+  drawText(cr, "\xE2\x88\x92", gx - 22.5, gy + 26.5, 8, true, Align::Centre, look.ink);
+  drawText(cr, "+", gx + 22.5, gy + 26.5, 8, true, Align::Centre, look.ink);
   caption(cr, look, "Gain", gx, 81.5 + dy);
   drawDisplayWell(cr, kDisplayGain1.moved(0, dy));
 

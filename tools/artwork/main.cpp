@@ -97,9 +97,8 @@ IndexedImage emptyImage() {
 }
 
 // Previews are written as they are and three times enlarged, to look at single pixels.
-void savePreview(const std::string& dir, const std::string& name, const Raster& r) {
+void savePreview(const std::string& dir, const std::string& name, const Raster& r, int z = 3) {
   writeRgbaPng(dir + "/" + name + ".png", r);
-  const int z = 3;
   Raster big(r.width * z, r.height * z);
   for (int y = 0; y < big.height; ++y) {
     for (int x = 0; x < big.width; ++x) std::memcpy(big.at(x, y), r.at(x / z, y / z), 4);
@@ -174,7 +173,10 @@ int main(int argc, char** argv) {
     busy[15] = 0.8f, busy[22] = 0.2f, busy[16] = 0.7f, busy[23] = 0.3f, busy[2] = 0.0f;
     busy[17] = 0.6f, busy[24] = 0.3f, busy[14] = 0.4f, busy[13] = 0.7f, busy[21] = 0.8f, busy[20] = 0.3f;
     busy[4] = 0.9f, busy[3] = 0.5f, busy[1] = 0.4f, busy[10] = 1, busy[12] = 1;
-    savePreview(dir, "face-busy", composeFace(out.shown, busy, false));
+    const Raster busyFace = composeFace(out.shown, busy, false);
+    savePreview(dir, "face-busy", busyFace);
+    savePreview(dir, "zoom-band1", region(busyFace, {44, 4, 276, 100}), 5);
+    savePreview(dir, "zoom-master", region(busyFace, {268, 4, 364, 188}), 6);
     ParameterValues off = defaultValues();
     off[0] = 1;
     savePreview(dir, "face-bypassed", composeFace(out.shown, off, false));

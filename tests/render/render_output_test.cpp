@@ -125,6 +125,9 @@ TEST_F(RenderTest, ListingShowsProgramsAndParametersAsAHostDoes) {
                              "General drive", "Broken nasty", "Break force"})
         EXPECT_NE(run.out.find(name), std::string::npos) << name;
     EXPECT_NE(run.out.find("*  0  Default\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("Quorvane by Brisemont Productions, version 1570 (" QUORVANE_PLUGIN_PATH ")\n"),
+              std::string::npos)
+        << run.out;
     for (const char* line : {"   0  Bypass    0.000000  switch\n", "   2  Dry       1.000000  amount\n",
                              "  15  Gain1     0.000000  amount\n", "  16  Freq1          220  Hz\n",
                              "  23  Freq2         2500  Hz\n", "   9  Reserve2  0.000000  TBA\n"})

@@ -116,9 +116,16 @@ InputAudio::InputAudio(const std::string& path) : path(path) {
         if (access(path.c_str(), R_OK) != 0) throw RenderError("cannot read " + path + ": " + systemError());
         throw RenderError("cannot read " + path + ": " + sf_strerror(nullptr));
     }
+    std::string problem;
     if (info.channels < 1 || info.channels > 2)
-        throw RenderError(path + " has " + std::to_string(info.channels) + " channels; only mono and stereo are processed");
-    if (info.samplerate <= 0) throw RenderError(path + " has no valid sample rate");
+        problem = path + " has " + std::to_string(info.channels) + " channels; only mono and stereo are processed";
+    else if (info.samplerate <= 0)
+        problem = path + " has no valid sample rate";
+    if (!problem.empty()) {
+        sf_close(file);  // a throwing constructor runs no destructor
+        file = nullptr;
+        throw RenderError(problem);
+    }
 }
 
 InputAudio::~InputAudio() {

@@ -49,7 +49,7 @@ std::string defaultPluginPath() {
     return QUORVANE_BUILD_PLUGIN;
 }
 
-PluginSession::PluginSession(const std::string& libraryPath) {
+PluginSession::PluginSession(const std::string& libraryPath) : libraryPath(libraryPath) {
     if (!fileExists(libraryPath)) throw RenderError("cannot load the plug-in " + libraryPath + ": no such file");
     library = std::make_unique<PluginLibrary>(libraryPath);
     if (!library->loaded()) throw RenderError("cannot load the plug-in: " + library->error());
@@ -99,6 +99,8 @@ void PluginSession::applySetting(const ParameterSetting& setting) {
 void PluginSession::printListing(std::ostream& out) {
     const AEffect* effect = instance->effect();
     const int current = instance->program();
+    out << instance->effectName() << " by " << instance->vendorString() << ", version "
+        << instance->dispatch(effGetVendorVersion) << " (" << libraryPath << ")\n";
     out << "Programs:\n";
     for (int i = 0; i < effect->numPrograms; ++i)
         out << (i == current ? "  * " : "    ") << std::setw(2) << i << "  " << instance->programNameIndexed(i) << '\n';

@@ -37,6 +37,7 @@ public:
 private:
     int findParameter(const std::string& name);
 
+    std::string libraryPath;
     std::unique_ptr<PluginLibrary> library;
     std::unique_ptr<PluginInstance> instance;
     bool running = false;

@@ -1,0 +1,116 @@
+// Several host threads at once on one instance: the audio thread processing, two threads
+// writing parameters, one switching and renaming programs while reading names back, and
+// one opening, idling and closing the editor. Meant to be run under ThreadSanitizer too.
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cstring>
+#include <random>
+#include <set>
+#include <string>
+#include <thread>
+
+#include "effect/factory_programs.h"
+#include "tests/validation/validation_support.h"
+
+namespace {
+
+using validation::report;
+
+// Names are always written whole; a reader must only ever see one of these or a factory
+// name, never a mix of two.
+const char* const kNames[] = {"Alpha alpha alpha", "Bb", "Cccccccccccccccccccccc", "Delta 4", "E"};
+
+TEST(Threads, ProcessingParametersProgramsAndEditorAtOnce) {
+    ASSERT_TRUE(pluginLibrary().loaded()) << pluginLibrary().error();
+    validation::XParent parent;
+    PluginInstance plugin(pluginLibrary());
+    ASSERT_TRUE(plugin.valid());
+    plugin.setSampleRate(48000.0f);
+    plugin.setBlockSize(256);
+    plugin.setActive(true);
+
+    std::set<std::string> allowed(std::begin(kNames), std::end(kNames));
+    for (int n = 0; n < kNumPrograms; ++n) allowed.insert(kFactoryPrograms[n].name);
+
+    const auto runFor = std::chrono::milliseconds(static_cast<int>(1500 * std::min(1.0, validation::effort() * 2)));
+    std::atomic<bool> stop{false};
+    std::atomic<long> blocks{0}, writes{0}, programChanges{0}, nameReads{0}, editorCycles{0};
+    std::atomic<int> tornNames{0}, nonFinite{0};
+    std::string firstTorn;
+
+    std::thread audio([&] {
+        StereoBuffer in(256), out(256);
+        for (int i = 0; i < 256; ++i) in.left[i] = in.right[i] = static_cast<float>(std::sin(i * 0.1));
+        while (!stop.load()) {
+            plugin.process(in.channels, out.channels, 256);
+            for (float x : out.left)
+                if (!std::isfinite(x)) nonFinite.fetch_add(1);
+            blocks.fetch_add(1);
+        }
+    });
+    auto writer = [&](unsigned seed) {
+        std::mt19937 random(seed);
+        std::uniform_int_distribution<int> index(0, kNumParams - 1);
+        std::uniform_real_distribution<float> value(0.0f, 1.0f);
+        while (!stop.load()) {
+            const int i = index(random);
+            plugin.setParameter(i, i == kBypass ? 0.0f : value(random));
+            (void)plugin.getParameter(index(random));
+            (void)plugin.parameterDisplay(index(random));
+            writes.fetch_add(1);
+        }
+    };
+    std::thread writer1(writer, 1u), writer2(writer, 2u);
+    std::thread programs([&] {
+        std::mt19937 random(3);
+        int k = 0;
+        while (!stop.load()) {
+            plugin.setProgram(static_cast<VstInt32>(random() % kNumPrograms));
+            plugin.setProgramName(kNames[k++ % 5]);
+            programChanges.fetch_add(1);
+            for (int n = 0; n < 4; ++n) {
+                const std::string seen = n == 0 ? plugin.programName() : plugin.programNameIndexed(random() % kNumPrograms);
+                nameReads.fetch_add(1);
+                if (allowed.count(seen) == 0 && tornNames.fetch_add(1) == 0) firstTorn = seen;
+            }
+        }
+    });
+    // A second reader of names, on a thread of its own, sees renames as they happen.
+    std::thread reader([&] {
+        std::mt19937 random(4);
+        while (!stop.load()) {
+            const std::string seen = plugin.programNameIndexed(random() % kNumPrograms);
+            nameReads.fetch_add(1);
+            if (allowed.count(seen) == 0) tornNames.fetch_add(1);
+        }
+    });
+    std::thread editor([&] {
+        while (!stop.load()) {
+            plugin.dispatch(effEditOpen, 0, 0, parent.available() ? parent.handle() : nullptr);
+            for (int k = 0; k < 5; ++k) plugin.dispatch(effEditIdle);
+            plugin.dispatch(effEditClose);
+            editorCycles.fetch_add(1);
+        }
+    });
+    const auto start = std::chrono::steady_clock::now();
+    while (std::chrono::steady_clock::now() - start < runFor) {
+        parent.pump();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    stop.store(true);
+    for (std::thread* t : {&audio, &writer1, &writer2, &programs, &reader, &editor}) t->join();
+
+    EXPECT_EQ(tornNames.load(), 0) << "a reader saw \"" << firstTorn << "\"";
+    EXPECT_EQ(nonFinite.load(), 0);
+    EXPECT_GT(blocks.load(), 0);
+    EXPECT_GT(editorCycles.load(), 0);
+    report("threads", "blocks processed", static_cast<double>(blocks.load()));
+    report("threads", "parameter writes", static_cast<double>(writes.load()));
+    report("threads", "program changes and renames", static_cast<double>(programChanges.load()));
+    report("threads", "program-name reads", static_cast<double>(nameReads.load()));
+    report("threads", parent.available() ? "editor open/idle/close cycles (X window)" : "editor open/idle/close cycles (no window)",
+           static_cast<double>(editorCycles.load()));
+}
+
+}  // namespace

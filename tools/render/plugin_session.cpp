@@ -45,8 +45,11 @@ std::string defaultPluginPath() {
     } else if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') {
         folder = std::string(home) + "/.vst";
     }
-    if (!folder.empty() && fileExists(folder + "/Quorvane.so")) return folder + "/Quorvane.so";
-    return QUORVANE_BUILD_PLUGIN;
+    const std::string installed = folder.empty() ? "" : folder + "/Quorvane.so";
+    if (!installed.empty() && fileExists(installed)) return installed;
+    if (fileExists(QUORVANE_BUILD_PLUGIN)) return QUORVANE_BUILD_PLUGIN;
+    throw RenderError("no plug-in found: neither " + (installed.empty() ? "~/.vst/Quorvane.so" : installed) +
+                      " nor " + QUORVANE_BUILD_PLUGIN + " exists (install it, or use --plugin PATH)");
 }
 
 PluginSession::PluginSession(const std::string& libraryPath) : libraryPath(libraryPath) {

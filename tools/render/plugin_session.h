@@ -9,7 +9,8 @@
 #include "tools/host/vst_host.h"
 #include "tools/render/options.h"
 
-// Quorvane.so in $QUORVANE_VST_DIR (else ~/.vst) when it is there, else the build tree's.
+// Quorvane.so in $QUORVANE_VST_DIR (else ~/.vst) when it is there, else the build tree's;
+// throws RenderError when neither exists.
 std::string defaultPluginPath();
 
 class PluginSession {

@@ -153,5 +153,10 @@ discards them: the output starts processed and is as long as the input.
 
 The output is written to a temporary file beside OUTPUT and renamed when
 complete; on any error nothing is left behind. OUTPUT may not be the INPUT.
+A progress bar is shown on standard error for inputs longer than 5 seconds
+when it is a terminal.
+
+Exit status: 0 on success, 1 when the render fails, 2 for a malformed command
+line; the reason is one line on standard error.
 )";
 }

@@ -6,10 +6,15 @@
 namespace qv::x11 {
 
 CButtonState buttonsFromState(unsigned int state) {
-    CButtonState bits = 0;
+    CButtonState bits = modifiersFromState(state);
     if (state & Button1Mask) bits |= kLButton;
     if (state & Button2Mask) bits |= kMButton;
     if (state & Button3Mask) bits |= kRButton;
+    return bits;
+}
+
+CButtonState modifiersFromState(unsigned int state) {
+    CButtonState bits = 0;
     if (state & ShiftMask) bits |= kShift;
     if (state & ControlMask) bits |= kControl;
     if (state & Mod1Mask) bits |= kAlt;

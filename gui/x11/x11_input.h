@@ -10,6 +10,8 @@ namespace qv::x11 {
 
 // Modifier and held-button bits of an X event's state field.
 CButtonState buttonsFromState(unsigned int state);
+// The modifier bits alone.
+CButtonState modifiersFromState(unsigned int state);
 // The kit bit of X button 1 to 3 (left, middle, right), 0 for any other button.
 CButtonState buttonBit(unsigned int button);
 // The kit's key for a key event; character and virt both 0 when the key has no meaning

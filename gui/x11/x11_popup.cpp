@@ -4,8 +4,8 @@
 #include <X11/Xutil.h>
 
 #include <algorithm>
-#include <cmath>
 
+#include "gui/cdrawcontext.h"
 #include "gui/x11/x11_image.h"
 
 namespace qv::x11 {
@@ -16,22 +16,38 @@ constexpr CCoord kSeparatorHeight = 7;
 constexpr CCoord kBorder = 1;
 constexpr CCoord kCheckWidth = 14;  // room for the check mark left of the text
 constexpr CCoord kRightPad = 8;
-constexpr double kFontSize = 9.0;
+constexpr CColor kListColour{240, 240, 240, 255};
+constexpr CColor kEdgeColour{90, 90, 90, 255};
+constexpr CColor kSeparatorColour{150, 150, 150, 255};
+constexpr CColor kHighlightColour{51, 102, 204, 255};
+constexpr CColor kTextColour{0, 0, 0, 255};
+constexpr CColor kHighlightTextColour{255, 255, 255, 255};
+constexpr CColor kTitleColour{128, 128, 128, 255};
 
-void setFont(cairo_t* cr) {
-    cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
-    cairo_set_font_size(cr, kFontSize);
-}
+// The menus' own face: the kit's very small normal font.
+const CFontDesc* listFont() { return kNormalFontVerySmall; }
 
 CCoord textWidth(const std::string& text) {
     cairo_surface_t* scratch = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
-    cairo_t* cr = cairo_create(scratch);
-    setFont(cr);
-    cairo_text_extents_t extents;
-    cairo_text_extents(cr, text.c_str(), &extents);
-    cairo_destroy(cr);
+    CCoord width = 0;
+    {
+        CDrawContext context(scratch);
+        context.setFont(listFont());
+        width = context.getStringWidth(text.c_str());
+    }
     cairo_surface_destroy(scratch);
-    return static_cast<CCoord>(extents.x_advance + 0.999);
+    return width;
+}
+
+void drawCheckMark(CDrawContext& context, const CRect& row, const CColor& colour) {
+    cairo_t* cr = context.getCairo();
+    const double cy = row.top + row.height() / 2.0;
+    cairo_set_source_rgba(cr, colour.red / 255.0, colour.green / 255.0, colour.blue / 255.0, 1.0);
+    cairo_move_to(cr, row.left + 3.5, cy);
+    cairo_line_to(cr, row.left + 6, cy + 3);
+    cairo_line_to(cr, row.left + 11, cy - 4);
+    cairo_set_line_width(cr, 1.5);
+    cairo_stroke(cr);
 }
 
 }  // namespace
@@ -200,51 +216,36 @@ void X11Popup::handle(XEvent& event) {
 }
 
 void X11Popup::paint() {
-    cairo_t* cr = cairo_create(surface_);
-    cairo_set_source_rgb(cr, 0.35, 0.35, 0.35);
-    cairo_paint(cr);
-    cairo_rectangle(cr, kBorder, kBorder, width_ - 2 * kBorder, height_ - 2 * kBorder);
-    cairo_set_source_rgb(cr, 0.94, 0.94, 0.94);
-    cairo_fill(cr);
-    setFont(cr);
-    cairo_font_extents_t font;
-    cairo_font_extents(cr, &font);
+    {
+        CDrawContext context(surface_);
+        context.setFont(listFont());
+        context.setFillColor(kEdgeColour);
+        context.fillRect(CRect(0, 0, width_, height_));
+        context.setFillColor(kListColour);
+        context.fillRect(CRect(kBorder, kBorder, width_ - kBorder, height_ - kBorder));
 
-    for (std::int32_t i = 0; i < static_cast<std::int32_t>(entries_.size()); ++i) {
-        const PopupEntry& entry = entries_[i];
-        const CRect r = entryRect(i);
-        if (entry.separator) {
-            const double y = r.top + r.height() / 2 + 0.5;
-            cairo_move_to(cr, r.left + 2, y);
-            cairo_line_to(cr, r.right - 2, y);
-            cairo_set_source_rgb(cr, 0.6, 0.6, 0.6);
-            cairo_set_line_width(cr, 1.0);
-            cairo_stroke(cr);
-            continue;
+        for (std::int32_t i = 0; i < static_cast<std::int32_t>(entries_.size()); ++i) {
+            const PopupEntry& entry = entries_[i];
+            const CRect row = entryRect(i);
+            if (entry.separator) {
+                const CCoord y = row.top + row.height() / 2;
+                context.setFrameColor(kSeparatorColour);
+                context.drawLine(CPoint(row.left + 2, y), CPoint(row.right - 2, y));
+                continue;
+            }
+            const bool lit = i == highlighted_;
+            if (lit) {
+                context.setFillColor(kHighlightColour);
+                context.fillRect(row);
+            }
+            const CColor colour = entry.title ? kTitleColour : lit ? kHighlightTextColour : kTextColour;
+            if (entry.checked) drawCheckMark(context, row, colour);
+            context.setFontColor(colour);
+            CRect textArea = row;
+            textArea.left += kCheckWidth;
+            context.drawString(entry.text.c_str(), textArea, kLeftText);
         }
-        const bool lit = i == highlighted_;
-        if (lit) {
-            cairo_rectangle(cr, r.left, r.top, r.width(), r.height());
-            cairo_set_source_rgb(cr, 0.2, 0.4, 0.8);
-            cairo_fill(cr);
-        }
-        if (entry.title) cairo_set_source_rgb(cr, 0.5, 0.5, 0.5);
-        else if (lit) cairo_set_source_rgb(cr, 1, 1, 1);
-        else cairo_set_source_rgb(cr, 0, 0, 0);
-        if (entry.checked) {
-            // A tick: two strokes in the check column.
-            const double cy = r.top + r.height() / 2.0;
-            cairo_move_to(cr, r.left + 3.5, cy);
-            cairo_line_to(cr, r.left + 6, cy + 3);
-            cairo_line_to(cr, r.left + 11, cy - 4);
-            cairo_set_line_width(cr, 1.5);
-            cairo_stroke(cr);
-        }
-        const double baseline = r.top + (r.height() + font.ascent - font.descent) / 2.0;
-        cairo_move_to(cr, r.left + kCheckWidth, std::round(baseline));
-        cairo_show_text(cr, entry.text.c_str());
     }
-    cairo_destroy(cr);
     putImageArea(display_, window_, gc_, surface_, CRect(0, 0, width_, height_));
 }
 

@@ -134,7 +134,8 @@ void X11Window::dispatch(XEvent& event) {
         case ButtonPress: {
             const XButtonEvent& press = event.xbutton;
             const CPoint where(press.x, press.y);
-            const CButtonState modifiers = buttonsFromState(press.state);
+            // Down and up carry the one button that changed; the frame tracks the others.
+            const CButtonState modifiers = modifiersFromState(press.state);
             if (press.button == Button4 || press.button == Button5) {
                 frame_.platformMouseWheel(where, press.button == Button4 ? 1.0f : -1.0f, modifiers);
                 break;
@@ -160,8 +161,7 @@ void X11Window::dispatch(XEvent& event) {
             const CButtonState bit = buttonBit(release.button);
             if (bit == 0) break;  // the release half of a wheel notch
             if (pointerHidden_) showPointer();
-            // The state holds the buttons before this release, the released one included.
-            frame_.platformMouseUp(CPoint(release.x, release.y), buttonsFromState(release.state) | bit);
+            frame_.platformMouseUp(CPoint(release.x, release.y), modifiersFromState(release.state) | bit);
             break;
         }
         case MotionNotify:

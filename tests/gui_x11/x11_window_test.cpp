@@ -134,7 +134,7 @@ TEST_F(X11WindowTest, DeliversClicksMovesAndTheWheelWithTheKitsBits) {
     ASSERT_NE(down, nullptr);
     EXPECT_EQ(down->where, CPoint(30, 40));
     EXPECT_EQ(down->buttons, kLButton);
-    EXPECT_EQ(frame.find(Received::Up)->buttons & kLButton, kLButton);
+    EXPECT_EQ(frame.find(Received::Up)->buttons, kLButton);
 
     // A drag with Shift and the right button, then the wheel both ways.
     frame.got.clear();
@@ -162,7 +162,7 @@ TEST_F(X11WindowTest, DeliversClicksMovesAndTheWheelWithTheKitsBits) {
     for (const Received& r : frame.got)
         if (r.kind == Received::Wheel) distances.push_back(r.distance);
     EXPECT_EQ(distances, (std::vector<float>{1.0f, -1.0f}));
-    EXPECT_EQ(frame.find(Received::Up)->buttons & kRButton, kRButton);
+    EXPECT_EQ(frame.find(Received::Up)->buttons, kRButton | kShift);
 }
 
 TEST_F(X11WindowTest, TranslatesKeys) {

@@ -295,11 +295,16 @@ void drawDormantCap(cairo_t* cr, double cx, double cy) {
   cairo_stroke(cr);
 }
 
-void drawSmallKnobSeat(cairo_t* cr, const PanelLook& look, const Rect& knob, bool dormantCap) {
+// A small knob's seat; a knob that can be hidden leaves a dormant cap, the others their body.
+void drawSmallKnobSeat(cairo_t* cr, const PanelLook& look, const Rect& knob, bool canHide) {
   const double cx = knob.left + kSmallKnobCx, cy = knob.top + kSmallKnobCy;
   drawScale(cr, look, cx, cy, 17.8, 5, 0.9);
   drawSocket(cr, cx, cy, 15.2);
-  if (dormantCap) drawDormantCap(cr, cx, cy);
+  if (canHide) {
+    drawDormantCap(cr, cx, cy);
+  } else {
+    drawSmallKnob(cr, cx, cy, 90, false);
+  }
 }
 
 void drawBand(cairo_t* cr, Panel panel, const PanelLook& look) {
@@ -367,6 +372,7 @@ void drawMaster(cairo_t* cr, const PanelLook& look) {
   cairo_set_line_width(cr, 1.2);
   cairo_stroke(cr);
   drawSocket(cr, dx, dy, 28.3);
+  drawDryKnob(cr, dx, dy, 90, false);
   drawModePlate(cr, kMonomode, "Center");
 
   caption(cr, look, "Emp", 287, 127);

@@ -104,54 +104,60 @@ std::vector<Raster> gainFrames() {
   });
 }
 
+void drawDryKnob(cairo_t* cr, double cx, double cy, double angle, bool withDot) {
+  // Skirt with a ring of dots that turns with the knob.
+  circle(cr, cx, cy, 26.6);
+  cairo_pattern_t* skirt = cairo_pattern_create_linear(cx - 20, cy - 24, cx + 20, cy + 24);
+  cairo_pattern_add_color_stop_rgb(skirt, 0, 0.30, 0.29, 0.28);
+  cairo_pattern_add_color_stop_rgb(skirt, 0.55, 0.10, 0.095, 0.09);
+  cairo_pattern_add_color_stop_rgb(skirt, 1, 0.04, 0.04, 0.04);
+  cairo_set_source(cr, skirt);
+  cairo_fill(cr);
+  cairo_pattern_destroy(skirt);
+  for (int i = 0; i < 32; ++i) {
+    double x, y;
+    polar(cx, cy, 24.2, angle + i * 360.0 / 32, x, y);
+    circle(cr, x, y, 0.95);
+  }
+  setColour(cr, hex(0xa39d93));
+  cairo_fill(cr);
+  drawBlackBody(cr, cx, cy, 21.3);
+  if (!withDot) return;
+  double px, py;
+  polar(cx, cy, 15.0, angle, px, py);
+  drawDot(cr, px, py, 2.5);
+}
+
+void drawSmallKnob(cairo_t* cr, double cx, double cy, double angle, bool withDot) {
+  circle(cr, cx, cy, 14.3);
+  cairo_pattern_t* ring = cairo_pattern_create_linear(0, cy - 14, 0, cy + 14);
+  cairo_pattern_add_color_stop_rgb(ring, 0, 0.93, 0.30, 0.20);
+  cairo_pattern_add_color_stop_rgb(ring, 1, 0.50, 0.07, 0.04);
+  cairo_set_source(cr, ring);
+  cairo_fill(cr);
+  cairo_pattern_destroy(ring);
+  circle(cr, cx, cy, 13.8);
+  cairo_set_source_rgba(cr, 0, 0, 0, 0.5);
+  cairo_set_line_width(cr, 0.8);
+  cairo_stroke(cr);
+  drawBlackBody(cr, cx, cy, 12.1);
+  if (!withDot) return;
+  double px, py;
+  polar(cx, cy, 7.6, angle, px, py);
+  drawDot(cr, px, py, 1.75);
+}
+
 std::vector<Raster> dryFrames() {
   const int n = 198;
   return drawFrames(n, 60, 60, [n](cairo_t* cr, int k) {
-    const double angle = knobAngle(double(k) / (n - 1));
-    const double cx = kDryCx, cy = kDryCy;
-    // Skirt with a ring of dots that turns with the knob.
-    circle(cr, cx, cy, 26.6);
-    cairo_pattern_t* skirt = cairo_pattern_create_linear(cx - 20, cy - 24, cx + 20, cy + 24);
-    cairo_pattern_add_color_stop_rgb(skirt, 0, 0.30, 0.29, 0.28);
-    cairo_pattern_add_color_stop_rgb(skirt, 0.55, 0.10, 0.095, 0.09);
-    cairo_pattern_add_color_stop_rgb(skirt, 1, 0.04, 0.04, 0.04);
-    cairo_set_source(cr, skirt);
-    cairo_fill(cr);
-    cairo_pattern_destroy(skirt);
-    for (int i = 0; i < 32; ++i) {
-      double x, y;
-      polar(cx, cy, 24.2, angle + i * 360.0 / 32, x, y);
-      circle(cr, x, y, 0.95);
-    }
-    setColour(cr, hex(0xa39d93));
-    cairo_fill(cr);
-    drawBlackBody(cr, cx, cy, 21.3);
-    double px, py;
-    polar(cx, cy, 15.0, angle, px, py);
-    drawDot(cr, px, py, 2.5);
+    drawDryKnob(cr, kDryCx, kDryCy, knobAngle(double(k) / (n - 1)), true);
   });
 }
 
 std::vector<Raster> smallFrames() {
   const int n = 129;
   return drawFrames(n, 33, 40, [n](cairo_t* cr, int k) {
-    const double angle = knobAngle(double(k) / (n - 1));
-    const double cx = kSmallKnobCx, cy = kSmallKnobCy;
-    circle(cr, cx, cy, 14.3);
-    cairo_pattern_t* ring = cairo_pattern_create_linear(0, cy - 14, 0, cy + 14);
-    cairo_pattern_add_color_stop_rgb(ring, 0, 0.93, 0.30, 0.20);
-    cairo_pattern_add_color_stop_rgb(ring, 1, 0.50, 0.07, 0.04);
-    cairo_set_source(cr, ring);
-    cairo_fill(cr);
-    circle(cr, cx, cy, 13.8);
-    cairo_set_source_rgba(cr, 0, 0, 0, 0.5);
-    cairo_set_line_width(cr, 0.8);
-    cairo_stroke(cr);
-    cairo_pattern_destroy(ring);
-    drawBlackBody(cr, cx, cy, 12.1);
-    double px, py;
-    polar(cx, cy, 7.6, angle, px, py);
-    drawDot(cr, px, py, 1.75);
+    drawSmallKnob(cr, kSmallKnobCx, kSmallKnobCy, knobAngle(double(k) / (n - 1)), true);
   });
 }
 

@@ -10,6 +10,9 @@
 void drawBlackBody(cairo_t* cr, double cx, double cy, double r);
 // The dark track the Gain arc runs in.
 void drawGainGroove(cairo_t* cr, double cx, double cy);
+// The turning knobs at a knob angle (degrees); the face prints them without their pointer dot.
+void drawDryKnob(cairo_t* cr, double cx, double cy, double angle, bool withDot);
+void drawSmallKnob(cairo_t* cr, double cx, double cy, double angle, bool withDot);
 
 // Frames as drawn, with soft alpha; flattening onto the face is left to the caller.
 std::vector<Raster> gainFrames();     // 198 x 56x56: the red arc from the top centre

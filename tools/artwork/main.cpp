@@ -181,6 +181,29 @@ int main(int argc, char** argv) {
     off[0] = 1;
     savePreview(dir, "face-bypassed", composeFace(out.shown, off, false));
     savePreview(dir, "face-help", composeFace(out.shown, defaultValues(), true));
+    // Five frames of each knob strip side by side, from the minimum to the maximum.
+    struct Strip {
+      int id, frames;
+    };
+    const Strip strips[] = {{2, 198}, {3, 198}, {4, 129}, {5, 199}, {6, 2}, {7, 2}, {8, 2}, {9, 3}, {10, 3}, {21, 3}, {11, 2}, {24, 2}};
+    Raster row(5 * 64, 12 * 64);
+    for (int s = 0; s < 12; ++s) {
+      const Raster& image = out.shown[strips[s].id - 1];
+      const int h = image.height / strips[s].frames;
+      for (int i = 0; i < 5; ++i) {
+        const int f = std::min(strips[s].frames - 1, i * (strips[s].frames - 1) / 4);
+        for (int y = 0; y < h; ++y) {
+          for (int x = 0; x < image.width; ++x) {
+            uint8_t* d = row.at(i * 64 + x, s * 64 + y);
+            const uint8_t* p = image.at(x, f * h + y);
+            // Transparent pixels show as a mid grey, so the edges can be judged.
+            const uint8_t grey[4] = {96, 96, 110, 255};
+            std::memcpy(d, p[3] ? p : grey, 4);
+          }
+        }
+      }
+    }
+    savePreview(dir, "strips", row, 3);
     // Every image on one sheet, each under the next, frames of the long strips cut short.
     int height = 0;
     for (const Raster& r : out.shown) height += std::min(r.height, 240) + 4;

@@ -1,0 +1,132 @@
+#include "controls/cmouseknob.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "gui/cbitmap.h"
+#include "gui/cdrawcontext.h"
+#include "gui/cframe.h"
+
+namespace {
+// How far the pointer may stray from the press before it is moved back.
+constexpr std::int32_t kWarpDistance = 40;
+constexpr float kPlainDragPixels = 450.0f;
+constexpr float kFineDragPixels = 1800.0f;
+
+bool sameValue(float a, float b) { return a == b || (std::isnan(a) && std::isnan(b)); }
+}  // namespace
+
+CMouseKnob::CMouseKnob(const CRect& size, CControlListener* listener, std::int32_t tag, CBitmap* background,
+                       const CPoint& offset)
+    : CKnob(size, listener, tag, background, nullptr, offset), frameHeight(size.height()) {
+    setInsetValue(0);
+    frameCount = (background && frameHeight > 0) ? background->getHeight() / frameHeight : 0;
+}
+
+CMouseKnob::CMouseKnob(const CMouseKnob& other)
+    : CKnob(other),
+      frameCount(other.frameCount),
+      frameHeight(other.frameHeight),
+      lastDrawnHandle(other.lastDrawnHandle),
+      hidden(other.isHidden()),
+      dragStartY(other.dragStartY),
+      dragStartValue(other.dragStartValue),
+      dragRange(other.dragRange),
+      dragPerPixel(other.dragPerPixel),
+      dragButtons(other.dragButtons),
+      dragY(other.dragY),
+      savedCursor(other.savedCursor),
+      warpOffset(other.warpOffset) {}
+
+std::int32_t CMouseKnob::frameOffset() const {
+    const float v = value;
+    if (!(v >= 0.0f) || frameCount < 1) return 0;
+    const std::int32_t last = (frameCount - 1) * frameHeight;
+    // Above 1.0 the strip has nothing beyond its last frame.
+    if (v >= 1.0f) return last;
+    const auto p = static_cast<std::int32_t>(v * static_cast<float>(last));
+    return frameHeight * (p / frameHeight);
+}
+
+void CMouseKnob::draw(CDrawContext* context) {
+    if (background && !isHidden()) {
+        const CPoint source(0, frameOffset());
+        if (transparencyEnabled)
+            background->drawTransparent(context, size, source);
+        else
+            background->draw(context, size, source);
+    }
+    lastDrawnHandle = valueToPoint();
+    setDirty(false);
+}
+
+bool CMouseKnob::isDirty() const {
+    if (dirty) return true;
+    // Only a value that moves the handle by a pixel needs a repaint (and a report).
+    return valueToPoint() != lastDrawnHandle && !sameValue(value, oldValue);
+}
+
+CMouseEventResult CMouseKnob::onMouseDown(CPoint& where, const CButtonState& buttons) {
+    beginEdit();
+    if (checkDefaultValue(buttons)) {
+        endEdit();
+        return kMouseDownEventHandledButDontNeedMovedOrUpEvents;
+    }
+    dragStartValue = value;
+    dragRange = (buttons & kShift) ? kFineDragPixels : kPlainDragPixels;
+    dragPerPixel = (vmax - vmin) / dragRange;
+    dragButtons = buttons;
+
+    savedCursor = CPoint();
+    if (frame) {
+        frame->getPointerPosition(savedCursor);
+        frame->hidePointer();
+    }
+    warpOffset = 0;
+    dragStartY = dragY = where.y;
+    return onMouseMoved(where, buttons);
+}
+
+CMouseEventResult CMouseKnob::onMouseMoved(CPoint& where, const CButtonState& buttons) {
+    if (!(buttons & kLButton)) return kMouseEventHandled;
+
+    // Applies the position recorded at the previous event.
+    const std::int32_t d = dragStartY - dragY;
+    if (buttons != dragButtons) {
+        // A new rate from here on, counted so the value at d stays where the old rate put it.
+        const float newRange = (buttons & kShift) ? dragRange * 4.0f : dragRange * 0.25f;
+        const float newPerPixel = (vmax - vmin) / newRange;
+        dragStartValue += (dragPerPixel - newPerPixel) * static_cast<float>(d);
+        dragRange = newRange;
+        dragPerPixel = newPerPixel;
+        dragButtons = buttons;
+    }
+    value = dragStartValue + dragPerPixel * static_cast<float>(d);
+    bounceValue();
+    if (isDirty() && listener) listener->valueChanged(this);
+    if (isDirty()) invalid();
+
+    dragY = where.y + warpOffset;
+    // Keep the hidden pointer near the press so the screen edge never stops the drag.
+    if (where.y >= dragStartY + kWarpDistance) {
+        if (frame) frame->setPointerPosition(savedCursor);
+        warpOffset += kWarpDistance;
+    } else if (where.y <= dragStartY - kWarpDistance) {
+        if (frame) frame->setPointerPosition(savedCursor);
+        warpOffset -= kWarpDistance;
+    }
+    return kMouseEventHandled;
+}
+
+CMouseEventResult CMouseKnob::onMouseUp(CPoint&, const CButtonState&) {
+    endEdit();
+    if (frame) {
+        frame->setPointerPosition(savedCursor);
+        frame->showPointer();
+    }
+    return kMouseEventHandled;
+}
+
+bool CMouseKnob::isTypeOf(const char* type) const {
+    return (type && std::strcmp(type, "CMouseKnob") == 0) || CKnob::isTypeOf(type);
+}

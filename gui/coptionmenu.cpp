@@ -23,7 +23,8 @@ COptionMenu::~COptionMenu() {
 }
 
 bool COptionMenu::addEntry(const char* text, std::int32_t index) {
-    Entry entry{text ? std::string(text).substr(0, 255) : std::string(), false};
+    Entry entry;
+    entry.text.set(text);
     if (index < 0 || index >= getNbEntries()) {
         if (index >= 0 && index != getNbEntries()) return false;
         entries.push_back(std::move(entry));
@@ -36,7 +37,7 @@ bool COptionMenu::addEntry(const char* text, std::int32_t index) {
 
 bool COptionMenu::setEntry(std::int32_t index, const char* text) {
     if (index < 0 || index >= getNbEntries()) return false;
-    entries[static_cast<std::size_t>(index)].text = text ? std::string(text).substr(0, 255) : std::string();
+    entries[static_cast<std::size_t>(index)].text.set(text);
     // An entry that became a separator or title can no longer be current.
     if (index == currentIndex && !selectable(index)) currentIndex = -1;
     setDirty(true);
@@ -58,29 +59,20 @@ void COptionMenu::removeAllEntry() {
     currentIndex = -1;
 }
 
-const char* COptionMenu::getEntryText(std::int32_t index) const {
-    if (index < 0 || index >= getNbEntries()) return nullptr;
-    return entries[static_cast<std::size_t>(index)].text.c_str();
-}
-
 bool COptionMenu::getEntry(std::int32_t index, char* text) const {
-    const char* entry = getEntryText(index);
-    if (!entry) return false;
-    if (text) {
-        std::strncpy(text, entry, 255);
-        text[255] = 0;
-    }
+    if (index < 0 || index >= getNbEntries()) return false;
+    if (text) entries[static_cast<std::size_t>(index)].text.copyTo(text);
     return true;
 }
 
 bool COptionMenu::isSeparator(std::int32_t index) const {
-    const char* t = getEntryText(index);
-    return t && std::strcmp(t, "-") == 0;
+    char t[kEntrySize];
+    return getEntry(index, t) && std::strcmp(t, "-") == 0;
 }
 
 bool COptionMenu::isTitle(std::int32_t index) const {
-    const char* t = getEntryText(index);
-    return t && std::strncmp(t, "-T", 2) == 0;
+    char t[kEntrySize];
+    return getEntry(index, t) && std::strncmp(t, "-T", 2) == 0;
 }
 
 bool COptionMenu::selectable(std::int32_t index) const {
@@ -144,8 +136,9 @@ void COptionMenu::popupChosen(std::int32_t index) {
 }
 
 void COptionMenu::draw(CDrawContext* context) {
-    const char* text = currentIndex >= 0 ? getEntryText(currentIndex) : "";
-    drawText(context, text ? text : "");
+    char text[kEntrySize] = "";
+    getEntry(currentIndex, text);
+    drawText(context, text);
     setDirty(false);
 }
 
@@ -160,7 +153,9 @@ CMouseEventResult COptionMenu::onMouseDown(CPoint&, const CButtonState& buttons)
         PopupEntry e;
         e.separator = isSeparator(i);
         e.title = isTitle(i);
-        e.text = e.title ? entries[static_cast<std::size_t>(i)].text.substr(2) : entries[static_cast<std::size_t>(i)].text;
+        char text[kEntrySize];
+        getEntry(i, text);
+        e.text = e.title ? text + 2 : text;
         e.checked = (style & kCheckStyle) && isCheckEntry(i);
         request.entries.push_back(std::move(e));
     }

@@ -4,10 +4,10 @@
 // is the index of the entry last chosen or made current, counting every entry.
 #pragma once
 
-#include <string>
 #include <vector>
 
 #include "gui/cparamdisplay.h"
+#include "gui/shared_text.h"
 
 enum COptionMenuStyle : std::int32_t {
     kMultipleCheckStyle = 0x0001,  // independent check marks; choosing an entry toggles its mark
@@ -28,9 +28,10 @@ public:
     bool removeEntry(std::int32_t index);
     void removeAllEntry();
     std::int32_t getNbEntries() const { return static_cast<std::int32_t>(entries.size()); }
-    // Copies the entry's text (up to 255 characters) into text; false if no such entry.
+    static constexpr std::size_t kEntrySize = 256;  // characters of an entry, with the NUL
+    // Copies the entry's text (up to 255 characters) into text, which has room for
+    // kEntrySize characters; false if no such entry.
     bool getEntry(std::int32_t index, char* text) const;
-    const char* getEntryText(std::int32_t index) const;
     bool isSeparator(std::int32_t index) const;
     bool isTitle(std::int32_t index) const;
 
@@ -55,8 +56,10 @@ public:
     CView* newCopy() const override { return new COptionMenu(*this); }
 
 protected:
+    // Entries are added and removed on the window's thread only; their texts and marks
+    // may be changed from any thread.
     struct Entry {
-        std::string text;
+        SharedText<kEntrySize> text;
         Relaxed<bool> checked = false;  // set by the editor's notifications on any thread
     };
     bool selectable(std::int32_t index) const;

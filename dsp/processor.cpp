@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "dsp/chain.h"
 #include "dsp/numeric.h"
 #include "dsp/tuning.h"
 
@@ -9,38 +10,6 @@ namespace {
 
 constexpr auto kRelaxed = std::memory_order_relaxed;
 constexpr std::int32_t kProgramMuteSamples = 2048;
-
-// The chain's filter states, held in locals for the length of a block.
-struct ChainState {
-    double inputPrev, highpassPrev, stage1Out, stage2Out, shaperPrev, dcBlockPrev;
-    LadderSections stage1, stage2, outputStage;
-};
-
-// Everything the chain reads from other threads, loaded once per sample.
-struct ChainCoefficients {
-    double highpassCoef, empCubic, gain1Factor, gain2Factor, dry;
-    float soloPath, holdStage1, holdStage2;
-    Stage1Coefficients stage1;
-    Stage2Coefficients stage2;
-    OutputStageCoefficients outputStage;
-};
-
-// The per-sample chain: input high-pass, stage 1, stage 2, output stage, DC blocker, dry
-// mix and output gain. Input x, returns the output sample.
-inline double processSample(ChainState& s, const ChainCoefficients& c, double outputGain, double x) {
-    const double h = ((0.0001 + x) - s.inputPrev) + c.highpassCoef * s.highpassPrev;
-    s.inputPrev = x;
-    s.highpassPrev = h;
-    if (c.holdStage1 == 0.0f) s.stage1Out = stage1Update(s.stage1, c.stage1, c.gain1Factor, h);
-    if (c.holdStage2 == 0.0f) s.stage2Out = stage2Update(s.stage2, c.stage2, c.gain2Factor, s.stage1Out + h);
-    const bool solo = c.soloPath != 0.0f;
-    const double v = solo ? s.stage2Out + s.stage1Out : (s.stage2Out + s.stage1Out) + (h * (h * h)) * c.empCubic;
-    const double w = outputStageUpdate(s.outputStage, c.outputStage, v);
-    const double z = c.highpassCoef * s.dcBlockPrev + ((w - 1e-10) - s.shaperPrev);
-    s.shaperPrev = w;
-    s.dcBlockPrev = z;
-    return solo ? z * outputGain : (x * c.dry + z) * outputGain;
-}
 
 // True when every state value is finite: v - v is 0 for a finite v and NaN otherwise,
 // so the sum cannot overflow and is NaN as soon as one value is not finite.
@@ -144,7 +113,10 @@ void Processor::setParameter(int index, float value) {
             break;
         default: break;  // Bypass and Dry are read per sample; Reserve1 and Reserve2 do nothing
     }
+    publish();
 }
+
+void Processor::publish() { coefficientVersion.fetch_add(1, std::memory_order_release); }
 
 void Processor::updateEmphasis() {
     const std::int32_t mode = empMode.load(kRelaxed);
@@ -176,6 +148,7 @@ void Processor::setSampleRate(float rate) {
     if (!(rate > 0.0f) || !std::isfinite(rate)) return;
     processSampleRate.store(rate, kRelaxed);
     retune();
+    publish();
 }
 
 void Processor::retune() {
@@ -194,10 +167,34 @@ void Processor::retune() {
     highpassCoef.store(1.0 - (double(live[kHighpass].load(kRelaxed)) * 600.0 + 95.0) / fs, kRelaxed);
 }
 
+void Processor::loadCoefficients(ChainCoefficients& c) const {
+    c.bypass = live[kBypass].load(kRelaxed) == 1.0f;
+    c.channelMode = channelMode.load(kRelaxed);
+    c.runStage1 = holdStage1.load(kRelaxed) == 0.0f;
+    c.runStage2 = holdStage2.load(kRelaxed) == 0.0f;
+    c.soloPath = soloPath.load(kRelaxed) != 0.0f;
+    c.highpassCoef = highpassCoef.load(kRelaxed);
+    c.empCubic = empCubic.load(kRelaxed);
+    c.gain1Factor = gain1Factor.load(kRelaxed);
+    c.gain2Factor = gain2Factor.load(kRelaxed);
+    c.dry = live[kDry].load(kRelaxed);
+    c.outputGain = outputGain.load(kRelaxed);
+    c.stage1 = stage1->coefficients();
+    c.stage2 = stage2->coefficients();
+    c.outputStage = outputStage->coefficients();
+}
+
 float Processor::sampleRate() const { return processSampleRate.load(kRelaxed); }
 
 void Processor::raiseProgramMute() { programMuteActive.store(true, kRelaxed); }
 
+// The block loop. Per sample: the program-change mute step, then either the bypass or the
+// chain. The chain's three parts are overlapped across samples: while stage 1 works on
+// sample k, stage 2 works on sample k - 1 and the output stage on sample k - 2. The parts
+// of one sample still run in order with that sample's coefficients, so the results are
+// those of running the samples one after the other; only the dependency chains of
+// neighbouring samples now overlap in the processor's pipeline. Whenever the coefficients
+// change (or the bypass starts), the samples in flight are finished first.
 void Processor::process(const float* const* inputs, float* const* outputs, std::int32_t sampleFrames) noexcept {
     if (sampleFrames <= 0) return;
     const float* inL = inputs[0];
@@ -208,53 +205,73 @@ void Processor::process(const float* const* inputs, float* const* outputs, std::
     ChainState s{inputPrev, highpassPrev, stage1Out, stage2Out, shaperPrev, dcBlockPrev,
                  *stage1,   *stage2,      *outputStage};
     double left = sampleLeft, right = sampleRight;
+    ChainCoefficients c;
+    std::uint32_t version = coefficientVersion.load(std::memory_order_acquire);
+    loadCoefficients(c);
 
-    for (std::int32_t i = 0; i < sampleFrames; ++i) {
-        double gain;
+    // The mute step of one sample; returns the gain for it.
+    auto muteStep = [&]() {
         if (programMuteActive.load(kRelaxed)) {
             const std::int32_t n = programMuteCount + 1;
             if (n > kProgramMuteSamples) {
-                gain = outvolGain(live[kOutvol].load(kRelaxed));
+                c.outputGain = outvolGain(live[kOutvol].load(kRelaxed));
                 programMuteActive.store(false, kRelaxed);
                 programMuteCount = 0;
             } else {
-                gain = 0.0;
+                c.outputGain = 0.0;
                 programMuteCount = n;
             }
-            outputGain.store(gain, kRelaxed);
-        } else {
-            gain = outputGain.load(kRelaxed);
+            outputGain.store(c.outputGain, kRelaxed);
         }
+        return c.outputGain;
+    };
+    auto emit = [&](std::int32_t index, double value) {
+        const float out = static_cast<float>(value);
+        outL[index] = out;
+        outR[index] = out;
+    };
 
-        const float l = inL[i];
-        const float r = inR[i];
-        left = l;
-        right = r;
-        if (live[kBypass].load(kRelaxed) == 1.0f) {
+    std::int32_t i = 0;
+    while (i < sampleFrames) {
+        const std::uint32_t now = coefficientVersion.load(std::memory_order_acquire);
+        if (now != version) {
+            version = now;
+            loadCoefficients(c);
+        }
+        if (c.bypass) {
+            muteStep();
+            const float l = inL[i], r = inR[i];
+            left = l;
+            right = r;
             outL[i] = l;
             outR[i] = r;
+            ++i;
             continue;
         }
 
-        const std::int32_t mode = channelMode.load(kRelaxed);
-        left = mode == 0 ? (left + right) * 0.5 : mode == 1 ? left : right;
-
-        const ChainCoefficients c{highpassCoef.load(kRelaxed),
-                                  empCubic.load(kRelaxed),
-                                  gain1Factor.load(kRelaxed),
-                                  gain2Factor.load(kRelaxed),
-                                  double(live[kDry].load(kRelaxed)),
-                                  soloPath.load(kRelaxed),
-                                  holdStage1.load(kRelaxed),
-                                  holdStage2.load(kRelaxed),
-                                  stage1->coefficients(),
-                                  stage2->coefficients(),
-                                  outputStage->coefficients()};
-        left = processSample(s, c, gain, left);
-        right = left;
-        const float out = static_cast<float>(left);
-        outL[i] = out;
-        outR[i] = out;
+        // Samples i, i + 1, ... with the same coefficients. `newer` has passed part 1,
+        // `older` parts 1 and 2.
+        ChainSample newer{}, older{};
+        int inFlight = 0;
+        do {
+            ChainSample p;
+            p.gain = muteStep();
+            const double l = inL[i], r = inR[i];
+            p.x = c.channelMode == 0 ? (l + r) * 0.5 : c.channelMode == 1 ? l : r;
+            highpassAndStage1(s, c, p);
+            if (inFlight == 2) emit(i - 2, outputPart(s, c, older));
+            if (inFlight >= 1) {
+                stage2Part(s, c, newer);
+                older = newer;
+            }
+            newer = p;
+            inFlight = inFlight < 2 ? inFlight + 1 : 2;
+            ++i;
+        } while (i < sampleFrames && coefficientVersion.load(std::memory_order_acquire) == version);
+        if (inFlight == 2) emit(i - 2, outputPart(s, c, older));
+        stage2Part(s, c, newer);
+        left = right = outputPart(s, c, newer);
+        emit(i - 1, left);
     }
 
     // A non-finite value (NaN or infinity on the input or in a parameter) would stay in the

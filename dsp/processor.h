@@ -15,6 +15,8 @@
 #include "dsp/stage_models.h"
 #include "effect/parameters.h"
 
+struct ChainCoefficients;
+
 class Processor {
 public:
     Processor();  // may throw std::bad_alloc; the effect turns that into a null instance
@@ -73,8 +75,14 @@ private:
     void updateEmphasis2();
     void updateRouting();
     void retune();
+    void publish();  // tells the block loop that derived values changed
+    void loadCoefficients(ChainCoefficients& c) const;
 
     std::atomic<float> live[kNumParams];
+
+    // Bumped after every change of a value the block loop reads; the loop reloads its copy
+    // of the coefficients at the next sample after it moves.
+    std::atomic<std::uint32_t> coefficientVersion{0};
 
     std::atomic<bool> programMuteActive{false};
     std::int32_t programMuteCount = 0;  // audio thread only

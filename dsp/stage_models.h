@@ -6,8 +6,14 @@
 // the block loop loads them into a plain coefficient set once per sample.
 #pragma once
 
+#include <emmintrin.h>
+
 #include <atomic>
 #include <cstdint>
+
+// The per-sample code must be inlined into the block loop, where its states live in
+// registers; a call per sample would force them through memory.
+#define QV_HOT [[gnu::always_inline]]
 
 // Memory of one ladder: each section's output and input at the previous update.
 struct LadderSections {
@@ -70,22 +76,39 @@ struct OutputStageState : LadderSections {
 };
 
 // Advances the four sections by one sample with input v; returns the fourth output.
-// Each section: y = (in + 0.3 * previous in) + pole * previous out.
-inline double ladderCore(LadderSections& s, double pole, double v) {
-    double in = v;
-    for (int k = 0; k < 4; ++k) {
-        const double y = (in + 0.3 * s.sectionIn[k]) + pole * s.sectionOut[k];
-        s.sectionIn[k] = in;
-        s.sectionOut[k] = y;
-        in = y;
-    }
-    return in;
+// Each section: y = (in + 0.3 * previous in) + pole * previous out. Written out section by
+// section so that the states can stay in registers.
+QV_HOT inline double ladderSection(LadderSections& s, int k, double pole, double in) {
+    const double y = (in + 0.3 * s.sectionIn[k]) + pole * s.sectionOut[k];
+    s.sectionIn[k] = in;
+    s.sectionOut[k] = y;
+    return y;
 }
+QV_HOT inline double ladderCore(LadderSections& s, double pole, double v) {
+    const double y1 = ladderSection(s, 0, pole, v);
+    const double y2 = ladderSection(s, 1, pole, y1);
+    const double y3 = ladderSection(s, 2, pole, y2);
+    return ladderSection(s, 3, pole, y3);
+}
+
+// Branch-free sign selections. The signs of noise are unpredictable, and a mispredicted
+// branch costs more than the whole select; these give exactly what the plain comparisons
+// give (+0.0 where the condition fails, also for NaN).
+QV_HOT inline __m128d maskNonNegative(double x) { return _mm_cmpge_sd(_mm_set_sd(x), _mm_setzero_pd()); }
+QV_HOT inline __m128d maskNonPositive(double x) { return _mm_cmple_sd(_mm_set_sd(x), _mm_setzero_pd()); }
+QV_HOT inline double keepWhere(__m128d mask, double x) { return _mm_cvtsd_f64(_mm_and_pd(mask, _mm_set_sd(x))); }
+QV_HOT inline double chooseWhere(__m128d mask, double ifSet, double ifClear) {
+    return _mm_cvtsd_f64(_mm_or_pd(_mm_and_pd(mask, _mm_set_sd(ifSet)), _mm_andnot_pd(mask, _mm_set_sd(ifClear))));
+}
+// x when x >= 0, else 0 (y >= 0 ? y : 0)
+QV_HOT inline double nonNegativePart(double x) { return keepWhere(maskNonNegative(x), x); }
+// x when x <= 0, else 0
+QV_HOT inline double nonPositivePart(double x) { return keepWhere(maskNonPositive(x), x); }
 
 // Stage 1, input h (the high-passed sample): positive half with the Flip fold, cubic
 // emphasis, ladder with feedback of the previous fourth output, Dyn1 polynomial, Gain1.
-inline double stage1Update(LadderSections& s, const Stage1Coefficients& c, double gain1Factor, double h) {
-    const double p = h >= 0.0 ? h : 0.0;
+QV_HOT inline double stage1Update(LadderSections& s, const Stage1Coefficients& c, double gain1Factor, double h) {
+    const double p = nonNegativePart(h);
     const double u = (p + (h - p) * c.flipMix) * c.flipNorm;
     const double v = (((0.0001 + u) + ((c.emphasis * u) * u) * u) - c.feedback * s.sectionOut[3]) * c.inputGain;
     const double y = ladderCore(s, c.pole, v);
@@ -94,11 +117,11 @@ inline double stage1Update(LadderSections& s, const Stage1Coefficients& c, doubl
 
 // Stage 2, input s = stage 1 output + h: negative half, emphasis, ladder with feedback,
 // only the positive part of the ladder output goes on to the Dyn2 polynomial and Gain2.
-inline double stage2Update(LadderSections& st, const Stage2Coefficients& c, double gain2Factor, double s) {
-    const double n = s <= 0.0 ? s : 0.0;
+QV_HOT inline double stage2Update(LadderSections& st, const Stage2Coefficients& c, double gain2Factor, double s) {
+    const double n = nonPositivePart(s);
     const double v = (((n - 0.0001) + ((c.emphasis * n) * n) * n) - c.feedback * st.sectionOut[3]) * c.inputGain;
     const double y = ladderCore(st, c.pole, v);
-    const double q = y >= 0.0 ? y : 0.0;
+    const double q = nonNegativePart(y);
     return (q * ((c.dynCubic * q) * q + c.dynLinear)) * gain2Factor;
 }
 
@@ -106,26 +129,26 @@ inline double stage2Update(LadderSections& st, const Stage2Coefficients& c, doub
 // cubic coefficient d. Only the side selected by the sign of y is divided, so one
 // division per sample; the result is the same as adding both signed terms (the unused
 // one is 0, and neither term can be -0.0). NaN gives 0, as both sign tests fail.
-inline double outputCurve(double y, std::int32_t driveMode, double d) {
+QV_HOT inline double outputCurve(double y, std::int32_t driveMode, double d) {
+    const __m128d positive = maskNonNegative(y);
+    const __m128d negative = maskNonPositive(y);
     double u = y;
     if (driveMode != 0) {
         const double yy = y * y;
         const double cubic = (y * d) * yy;
-        const double a = y >= 0.0 ? (yy + y) + cubic : 0.0;
-        const double b = y <= 0.0 ? -((yy + y) - cubic) : 0.0;
+        const double a = keepWhere(positive, (yy + y) + cubic);
+        const double b = keepWhere(negative, -((yy + y) - cubic));
         u = a + b;
     }
     const double uu = u * u;
     const double base = (uu + 1.0) + u;
     const double cubic = (d * uu) * u;
-    const bool positive = y >= 0.0;
-    const double q = 1.0 / (positive ? base + cubic : (2.0 - base) - cubic);
-    if (positive) return 1.0 - q;
-    return y <= 0.0 ? q - 1.0 : 0.0;
+    const double q = 1.0 / chooseWhere(positive, base + cubic, (2.0 - base) - cubic);
+    return chooseWhere(positive, 1.0 - q, keepWhere(negative, q - 1.0));
 }
 
 // The output stage: ladder without feedback on v × inputGain, then the curve.
-inline double outputStageUpdate(LadderSections& s, const OutputStageCoefficients& c, double v) {
+QV_HOT inline double outputStageUpdate(LadderSections& s, const OutputStageCoefficients& c, double v) {
     const double y = ladderCore(s, c.pole, v * c.inputGain);
     return outputCurve(y, c.driveMode, c.curveCubic);
 }

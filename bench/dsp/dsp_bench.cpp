@@ -1,0 +1,127 @@
+// Cost of the processing per sample, set against a minimal kernel with the same
+// loop-carried dependency (stage 1's feedback through its four ladder sections), which
+// bounds what any implementation of this chain can reach on one core.
+//
+//   qv_dsp_bench                       all figures
+//   qv_dsp_bench --benchmark_filter=Bound|Chain/.*/44100/512
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "dsp/processor.h"
+#include "dsp/stage_models.h"
+#include "dsp/tuning.h"
+#include "effect/factory_programs.h"
+
+namespace {
+
+constexpr std::size_t kSignalFrames = 1 << 16;
+double gBoundNsPerSample = 0.0;  // set by the bound benchmark, which runs first
+
+// Noise at -6 dBFS: uniform, peak 0.5, different on the two channels.
+struct Signal {
+    std::vector<float> left, right;
+};
+Signal noise(std::size_t n, std::uint32_t seed) {
+    std::mt19937 rng(seed);
+    std::uniform_real_distribution<float> d(-0.5f, 0.5f);
+    Signal s{std::vector<float>(n), std::vector<float>(n)};
+    for (std::size_t i = 0; i < n; ++i) {
+        s.left[i] = d(rng);
+        s.right[i] = d(rng);
+    }
+    return s;
+}
+// A short burst of noise followed by a long silence, the case in which plain IIR code
+// decays into subnormal numbers.
+Signal burstThenSilence(std::size_t n, std::uint32_t seed) {
+    Signal s = noise(n, seed);
+    for (std::size_t i = 2048; i < n; ++i) s.left[i] = s.right[i] = 0.0f;
+    return s;
+}
+
+void setCounters(benchmark::State& state, double seconds, std::size_t samples) {
+    const double ns = seconds * 1e9 / double(samples);
+    state.counters["ns_per_sample"] = ns;
+    if (gBoundNsPerSample > 0.0) state.counters["x_bound"] = ns / gBoundNsPerSample;
+    state.counters["realtime_x"] = 1e9 / (ns * 48000.0);  // one stereo stream at 48 kHz
+    state.SetItemsProcessed(std::int64_t(samples));
+}
+
+// The bound: stage 1's ladder input with feedback and the four sections, nothing else.
+void Bound(benchmark::State& state) {
+    const Signal in = noise(kSignalFrames, 1);
+    std::vector<float> out(kSignalFrames);
+    const LadderTuning t = tuneFeedbackStage(0.04, 44100.0);
+    LadderSections s;
+    std::size_t samples = 0;
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+        for (std::size_t i = 0; i < kSignalFrames; ++i) {
+            const double v = (double(in.left[i]) - t.feedback * s.sectionOut[3]) * t.inputGain;
+            out[i] = float(ladderCore(s, t.pole, v));
+        }
+        benchmark::DoNotOptimize(out.data());
+        samples += kSignalFrames;
+    }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    gBoundNsPerSample = seconds * 1e9 / double(samples);
+    setCounters(state, seconds, samples);
+}
+
+void runChain(benchmark::State& state, const Signal& in) {
+    const int program = int(state.range(0));
+    const float rate = float(state.range(1));
+    const std::size_t block = std::size_t(state.range(2));
+    Processor p;
+    for (int i = 0; i < kNumParams; ++i) p.setParameter(i, kFactoryPrograms[program].values[i]);
+    p.setSampleRate(rate);
+    std::vector<float> outL(in.left.size()), outR(in.left.size());
+    std::size_t samples = 0;
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+        for (std::size_t pos = 0; pos < in.left.size(); pos += block) {
+            const float* ins[2] = {in.left.data() + pos, in.right.data() + pos};
+            float* outs[2] = {outL.data() + pos, outR.data() + pos};
+            p.process(ins, outs, std::int32_t(block));
+        }
+        benchmark::DoNotOptimize(outL.data());
+        samples += in.left.size();
+    }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    setCounters(state, seconds, samples);
+    state.SetLabel(kFactoryPrograms[program].name);
+}
+
+void Chain(benchmark::State& state) {
+    static const Signal in = noise(kSignalFrames, 2);
+    runChain(state, in);
+}
+
+void SilenceAfterBurst(benchmark::State& state) {
+    static const Signal in = burstThenSilence(kSignalFrames, 3);
+    runChain(state, in);
+}
+
+void chainArgs(benchmark::internal::Benchmark* b) {
+    b->ArgNames({"program", "rate", "block"});
+    for (int program = 0; program < kNumPrograms; ++program)
+        for (int rate : {44100, 96000})
+            for (int block : {64, 512}) b->Args({program, rate, block});
+}
+
+void silenceArgs(benchmark::internal::Benchmark* b) {
+    b->ArgNames({"program", "rate", "block"});
+    for (int program = 0; program < kNumPrograms; ++program) b->Args({program, 44100, 512});
+}
+
+}  // namespace
+
+BENCHMARK(Bound);
+BENCHMARK(Chain)->Apply(chainArgs);
+BENCHMARK(SilenceAfterBurst)->Apply(silenceArgs);
+BENCHMARK_MAIN();

@@ -374,6 +374,7 @@ void drawMaster(cairo_t* cr, const PanelLook& look) {
   drawSocket(cr, dx, dy, 28.3);
   drawDryKnob(cr, dx, dy, 90, false);
   drawModePlate(cr, kMonomode, "Center");
+  drawEngraved(cr, "Input", kMonomode.left - 2.5, kMonomode.top + 9.5, 6.5, true, Align::Right, look.ink, look.glint);
 
   caption(cr, look, "Emp", 287, 127);
   drawSmallKnobSeat(cr, look, kEmp, true);

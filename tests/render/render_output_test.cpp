@@ -175,6 +175,7 @@ TEST_F(RenderTest, TestSignalAndDemo) {
                                       {"QUORVANE_RENDER=" + std::string(QUORVANE_RENDER_PATH),
                                        "QUORVANE_VST_DIR=" + path("no-vst")});
     ASSERT_EQ(demo.status, 0) << demo.err;
+    EXPECT_EQ(demo.err, "");  // no progress bar: standard error is no terminal here
     int rendered = 0;
     for (const auto& entry : fs::directory_iterator(dir / "demo")) {
         const Audio audio = readAudio(entry.path());
@@ -183,6 +184,21 @@ TEST_F(RenderTest, TestSignalAndDemo) {
         ++rendered;
     }
     EXPECT_GE(rendered, 4);
+}
+
+TEST_F(RenderTest, ProgressBarOnlyOnATerminalAndForLongInputs) {
+    writeAudio(dir / "long.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, 8000, 8000 * 8, testTone);
+    writeAudio(dir / "short.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, 8000, 8000 * 4, testTone);
+    const std::vector<std::string> environment{"QUORVANE_VST_DIR=" + path("no-vst")};
+    const auto run = [&](const char* input, bool terminal) {
+        return runProgram(QUORVANE_RENDER_PATH,
+                          {"--plugin", QUORVANE_PLUGIN_PATH, path(input), path("out.wav")}, environment, terminal);
+    };
+    const RunResult longOnTerminal = run("long.wav", true);
+    EXPECT_EQ(longOnTerminal.status, 0) << longOnTerminal.err;
+    EXPECT_NE(longOnTerminal.err.find("100%"), std::string::npos) << longOnTerminal.err;
+    EXPECT_EQ(run("short.wav", true).err, "");
+    EXPECT_EQ(run("long.wav", false).err, "");
 }
 
 TEST_F(RenderTest, HelpGoesToStandardOutput) {

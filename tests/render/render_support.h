@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <pty.h>
 #include <sndfile.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -27,9 +28,9 @@ struct RunResult {
 };
 
 // Starts `program` with `arguments` (no shell) and the current environment plus `extraEnv`
-// ("NAME=value"), collecting both output streams.
+// ("NAME=value"), collecting both output streams; standard error can be a terminal.
 inline RunResult runProgram(const std::string& program, const std::vector<std::string>& arguments,
-                            const std::vector<std::string>& extraEnv = {}) {
+                            const std::vector<std::string>& extraEnv = {}, bool errorToTerminal = false) {
     std::vector<std::string> argvStrings{program};
     argvStrings.insert(argvStrings.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
@@ -37,7 +38,9 @@ inline RunResult runProgram(const std::string& program, const std::vector<std::s
     argv.push_back(nullptr);
 
     int outPipe[2], errPipe[2];
-    if (pipe(outPipe) != 0 || pipe(errPipe) != 0) return {};
+    if (pipe(outPipe) != 0) return {};
+    if (errorToTerminal ? openpty(&errPipe[0], &errPipe[1], nullptr, nullptr, nullptr) != 0 : pipe(errPipe) != 0)
+        return {};
     const pid_t child = fork();
     if (child == 0) {
         dup2(outPipe[1], STDOUT_FILENO);

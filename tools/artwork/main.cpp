@@ -10,9 +10,7 @@
 #include "preview.h"
 #include "quantize.h"
 
-#include <algorithm>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -96,16 +94,6 @@ IndexedImage emptyImage() {
   return empty;
 }
 
-// Previews are written as they are and three times enlarged, to look at single pixels.
-void savePreview(const std::string& dir, const std::string& name, const Raster& r, int z = 3) {
-  writeRgbaPng(dir + "/" + name + ".png", r);
-  Raster big(r.width * z, r.height * z);
-  for (int y = 0; y < big.height; ++y) {
-    for (int x = 0; x < big.width; ++x) std::memcpy(big.at(x, y), r.at(x / z, y / z), 4);
-  }
-  writeRgbaPng(dir + "/" + name + "-x3.png", big);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -166,57 +154,8 @@ int main(int argc, char** argv) {
   std::printf("wrote 25 images to %s\n", out.dir.c_str());
 
   if (argc > 2) {
-    const std::string dir = argv[2];
-    std::filesystem::create_directories(dir);
-    savePreview(dir, "face", composeFace(out.shown, defaultValues(), false));
-    ParameterValues busy = defaultValues();
-    busy[15] = 0.8f, busy[22] = 0.2f, busy[16] = 0.7f, busy[23] = 0.3f, busy[2] = 0.0f;
-    busy[17] = 0.6f, busy[24] = 0.3f, busy[14] = 0.4f, busy[13] = 0.7f, busy[21] = 0.8f, busy[20] = 0.3f;
-    busy[4] = 0.9f, busy[3] = 0.5f, busy[1] = 0.4f, busy[10] = 1, busy[12] = 1;
-    const Raster busyFace = composeFace(out.shown, busy, false);
-    savePreview(dir, "face-busy", busyFace);
-    savePreview(dir, "zoom-band1", region(busyFace, {44, 4, 276, 100}), 5);
-    savePreview(dir, "zoom-master", region(busyFace, {268, 4, 364, 188}), 6);
-    ParameterValues off = defaultValues();
-    off[0] = 1;
-    savePreview(dir, "face-bypassed", composeFace(out.shown, off, false));
-    savePreview(dir, "face-help", composeFace(out.shown, defaultValues(), true));
-    // Five frames of each knob strip side by side, from the minimum to the maximum.
-    struct Strip {
-      int id, frames;
-    };
-    const Strip strips[] = {{2, 198}, {3, 198}, {4, 129}, {5, 199}, {6, 2}, {7, 2}, {8, 2}, {9, 3}, {10, 3}, {21, 3}, {11, 2}, {24, 2}};
-    Raster row(5 * 64, 12 * 64);
-    for (int s = 0; s < 12; ++s) {
-      const Raster& image = out.shown[strips[s].id - 1];
-      const int h = image.height / strips[s].frames;
-      for (int i = 0; i < 5; ++i) {
-        const int f = std::min(strips[s].frames - 1, i * (strips[s].frames - 1) / 4);
-        for (int y = 0; y < h; ++y) {
-          for (int x = 0; x < image.width; ++x) {
-            uint8_t* d = row.at(i * 64 + x, s * 64 + y);
-            const uint8_t* p = image.at(x, f * h + y);
-            // Transparent pixels show as a mid grey, so the edges can be judged.
-            const uint8_t grey[4] = {96, 96, 110, 255};
-            std::memcpy(d, p[3] ? p : grey, 4);
-          }
-        }
-      }
-    }
-    savePreview(dir, "strips", row, 3);
-    // Every image on one sheet, each under the next, frames of the long strips cut short.
-    int height = 0;
-    for (const Raster& r : out.shown) height += std::min(r.height, 240) + 4;
-    Raster sheet(420, height);
-    int y = 0;
-    for (const Raster& r : out.shown) {
-      for (int j = 0; j < std::min(r.height, 240); ++j) {
-        for (int i = 0; i < std::min(r.width, 420); ++i) std::memcpy(sheet.at(i, y + j), r.at(i, j), 4);
-      }
-      y += std::min(r.height, 240) + 4;
-    }
-    savePreview(dir, "sheet", sheet);
-    std::printf("previews in %s\n", dir.c_str());
+    writePreviews(argv[2], out.shown);
+    std::printf("previews in %s\n", argv[2]);
   }
   return 0;
 }

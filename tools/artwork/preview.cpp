@@ -2,9 +2,13 @@
 
 #include "draw.h"
 #include "layout.h"
+#include "png_out.h"
 
 #include <cmath>
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <string>
 
 using namespace layout;
@@ -132,4 +136,63 @@ Raster composeFace(const std::vector<Raster>& images, const ParameterValues& p, 
   Raster out = fromSurface(s);
   cairo_surface_destroy(s);
   return out;
+}
+
+namespace {
+
+// Written as they are and enlarged, to judge single pixels.
+void savePreview(const std::string& dir, const std::string& name, const Raster& r, int zoom) {
+  writeRgbaPng(dir + "/" + name + ".png", r);
+  Raster big(r.width * zoom, r.height * zoom);
+  for (int y = 0; y < big.height; ++y) {
+    for (int x = 0; x < big.width; ++x) std::memcpy(big.at(x, y), r.at(x / zoom, y / zoom), 4);
+  }
+  writeRgbaPng(dir + "/" + name + "-x" + std::to_string(zoom) + ".png", big);
+}
+
+// Five frames of each strip side by side, from the first to the last, on a grey that shows
+// which pixels are transparent.
+Raster stripSheet(const std::vector<Raster>& images) {
+  struct Strip {
+    int id, frames;
+  };
+  const Strip strips[] = {{2, 198}, {3, 198}, {4, 129}, {5, 199}, {6, 2}, {7, 2},
+                          {8, 2},   {9, 3},   {10, 3},  {21, 3},  {11, 2}, {24, 2}};
+  const int tile = 70;
+  Raster sheet(5 * tile, static_cast<int>(std::size(strips)) * tile);
+  for (int s = 0; s < static_cast<int>(std::size(strips)); ++s) {
+    const Raster& image = images[strips[s].id - 1];
+    const int h = image.height / strips[s].frames;
+    for (int i = 0; i < 5; ++i) {
+      const int f = i * (strips[s].frames - 1) / 4;
+      for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < image.width; ++x) {
+          static const uint8_t grey[4] = {96, 96, 110, 255};
+          const uint8_t* p = image.at(x, f * h + y);
+          std::memcpy(sheet.at(i * tile + x, s * tile + y), p[3] ? p : grey, 4);
+        }
+      }
+    }
+  }
+  return sheet;
+}
+
+}  // namespace
+
+void writePreviews(const std::string& dir, const std::vector<Raster>& images) {
+  std::filesystem::create_directories(dir);
+  savePreview(dir, "face", composeFace(images, defaultValues(), false), 3);
+  ParameterValues busy = defaultValues();
+  busy[15] = 0.8f, busy[22] = 0.2f, busy[16] = 0.7f, busy[23] = 0.3f, busy[2] = 0.0f;
+  busy[17] = 0.6f, busy[24] = 0.3f, busy[14] = 0.4f, busy[13] = 0.7f, busy[21] = 0.8f, busy[20] = 0.3f;
+  busy[4] = 0.9f, busy[3] = 0.5f, busy[1] = 0.4f, busy[10] = 1, busy[12] = 1;
+  const Raster busyFace = composeFace(images, busy, false);
+  savePreview(dir, "face-busy", busyFace, 3);
+  savePreview(dir, "zoom-band1", crop(busyFace, 44, 4, 232, 96), 5);
+  savePreview(dir, "zoom-master", crop(busyFace, 268, 4, 96, 184), 6);
+  ParameterValues bypassed = defaultValues();
+  bypassed[0] = 1;
+  savePreview(dir, "face-bypassed", composeFace(images, bypassed, false), 3);
+  savePreview(dir, "face-help", composeFace(images, defaultValues(), true), 3);
+  savePreview(dir, "strips", stripSheet(images), 3);
 }

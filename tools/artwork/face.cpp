@@ -37,21 +37,21 @@ void fillGrain(cairo_t* cr, cairo_surface_t* grain) {
 
 // ---- chassis -------------------------------------------------------------------------------
 
-void drawScrew(cairo_t* cr, double cx, double cy) {
-  circle(cr, cx, cy + 0.6, 4.2);
+void drawScrew(cairo_t* cr, double cx, double cy, double r = 3.8) {
+  circle(cr, cx, cy + 0.6, r + 0.4);
   setColour(cr, hex(0x5a554e, 0.5));
   cairo_fill(cr);
-  cairo_pattern_t* p = cairo_pattern_create_radial(cx - 1.5, cy - 1.5, 0.5, cx, cy, 4.0);
+  cairo_pattern_t* p = cairo_pattern_create_radial(cx - r * 0.4, cy - r * 0.4, 0.5, cx, cy, r);
   cairo_pattern_add_color_stop_rgb(p, 0, 0.78, 0.76, 0.72);
   cairo_pattern_add_color_stop_rgb(p, 1, 0.36, 0.34, 0.32);
-  circle(cr, cx, cy, 3.8);
+  circle(cr, cx, cy, r);
   cairo_set_source(cr, p);
   cairo_fill(cr);
   cairo_pattern_destroy(p);
-  cairo_set_line_width(cr, 1.1);
+  cairo_set_line_width(cr, r > 3 ? 1.1 : 0.9);
   setColour(cr, hex(0x1d1b19));
-  cairo_move_to(cr, cx - 2.6, cy + 1.2);
-  cairo_line_to(cr, cx + 2.6, cy - 1.2);
+  cairo_move_to(cr, cx - r * 0.7, cy + r * 0.32);
+  cairo_line_to(cr, cx + r * 0.7, cy - r * 0.32);
   cairo_stroke(cr);
 }
 
@@ -350,6 +350,9 @@ void drawBand(cairo_t* cr, Panel panel, const PanelLook& look) {
   const Rect dyn = kDyn1.moved(0, dy);
   caption(cr, look, "Dyn", dyn.left + kSmallKnobCx, 36.5 + dy);
   drawSmallKnobSeat(cr, look, dyn, false);
+  drawScrew(cr, 266, 14 + dy, 2.4);
+  drawScrew(cr, 266, 91 + dy, 2.4);
+  drawScrew(cr, 54, 91 + dy, 2.4);
 }
 
 void drawMaster(cairo_t* cr, const PanelLook& look) {
@@ -358,6 +361,7 @@ void drawMaster(cairo_t* cr, const PanelLook& look) {
   drawKeyBar(cr, 273, 24, 308, 41);
   drawWell(cr, kBypass);
   caption(cr, look, "Dry", 342, 34);
+  drawScrew(cr, 355, 14, 2.4);
 
   const double dx = kDry.left + kDryCx, dy = kDry.top + kDryCy;
   for (int i = 0; i < 11; ++i) {

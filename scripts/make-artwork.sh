@@ -1,8 +1,10 @@
 #!/bin/sh
-# Draws the 25 editor images again into resources/images/ (and a face preview into the build dir).
+# Draws the 25 editor images again into resources/images/, plus face previews in the build dir.
+#   scripts/make-artwork.sh [build dir]
+# Only the generator is configured and built (no tests, no benchmarks).
 set -e
 root=$(cd "$(dirname "$0")/.." && pwd)
-build=${1:-$root/build-artwork}
-cmake -S "$root" -B "$build" -DQUORVANE_BUILD_BENCH=OFF >/dev/null
+build=${1:-$root/build-artwork-gen}
+cmake -S "$root" -B "$build" -DQUORVANE_BUILD_TESTS=OFF -DQUORVANE_BUILD_BENCH=OFF >/dev/null
 cmake --build "$build" -j8 --target artwork
-echo "preview: $build/tools/artwork/preview/face.png"
+echo "previews: $build/tools/artwork/preview/ (face.png, face-busy.png, face-help.png, strips.png, ...)"

@@ -8,6 +8,7 @@ packages=(
   libpng-dev zlib1g-dev libcairo2-dev libfreetype-dev libx11-dev libxtst-dev
   libsndfile1-dev libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth x11-utils clang libclang-rt-14-dev valgrind xdg-utils
+  libimagequant-dev
 )
 
 missing=()

@@ -1,0 +1,134 @@
+// What the user's edits do: parameter writes that the host records as automation, the
+// programs and options menus, and the help panel. Runs on the window's thread, inside
+// the kit's mouse handling.
+#include "controls/csimplebutton.h"
+#include "editor/gui_editor.h"
+#include "editor/manual_opener.h"
+#include "editor/truncate.h"
+#include "effect/parameters.h"
+#include "gui/cframe.h"
+#include "gui/cmoviebitmap.h"
+#include "gui/coptionmenu.h"
+#include "gui/cparamdisplay.h"
+#include "gui/cviewcontainer.h"
+#include "vst/audioeffect.h"
+
+namespace {
+constexpr std::int32_t kTagHelp = 26;
+constexpr std::int32_t kTagHelpClose = 27;
+constexpr std::int32_t kTagHelpImage = 28;
+constexpr std::int32_t kTagManual = 29;
+constexpr std::int32_t kTagOptions = 32;
+}  // namespace
+
+void GUIEditor::valueChanged(CControl* control) {
+    if (!frame) return;
+    const std::int32_t tag = control->getTag();
+    if (static_cast<std::uint32_t>(tag) > 32u) return;
+
+    switch (tag) {
+        case kBypass:
+        case kEmpmode:
+        case kBypass1:
+        case kSolo1:
+        case kEmpmode1:
+        case kBypass2:
+        case kSolo2:
+        case kEmpmode2:
+            // Shades, washes and hidden knobs changed with it: show them now.
+            write(control);
+            frame->invalidateDirtyViews();
+            break;
+        case kMonomode:
+        case kEmp:
+        case kFlip:
+        case kEmp1:
+        case kDyn1:
+        case kEmp2:
+        case kDyn2:
+            write(control);
+            break;
+        case kDry:
+            write(control);
+            repaintIfPending(tintMaster, tintMasterPending);
+            break;
+        case kGain1:
+            write(control);
+            frame->invalidRect(displayGain1->getViewSize());
+            repaintIfPending(tintBand1, tintBand1Pending);
+            break;
+        case kFreq1:
+            write(control);
+            frame->invalidRect(displayFreq1->getViewSize());
+            break;
+        case kGain2:
+            write(control);
+            frame->invalidRect(displayGain2->getViewSize());
+            repaintIfPending(tintBand2, tintBand2Pending);
+            break;
+        case kFreq2:
+            write(control);
+            frame->invalidRect(displayFreq2->getViewSize());
+            break;
+        case kTagHelp:
+            showHelp();
+            break;
+        case kTagHelpClose:
+            hideHelp();
+            break;
+        case kTagHelpImage:
+            break;
+        case kTagManual:
+            openManual();
+            break;
+        case kTagProgramChanged:
+            selectProgram(control);
+            break;
+        case kTagOptions:
+            sendOptions();
+            break;
+        default:  // no control carries the other tags
+            break;
+    }
+}
+
+void GUIEditor::write(CControl* control) {
+    effect->setParameterAutomated(control->getTag(), control->getValue());
+    control->setDirty(true);
+}
+
+void GUIEditor::repaintIfPending(CView* overlay, std::atomic<bool>& pending) {
+    if (pending.exchange(false, std::memory_order_relaxed)) frame->invalidRect(overlay->getViewSize());
+}
+
+void GUIEditor::selectProgram(CControl* control) {
+    // The menu's value is the index of the chosen entry.
+    effect->setProgram(truncateToInt(control->getValue(), -1));
+    menuPrograms->setCurrent(effect->getProgram(), true);
+}
+
+void GUIEditor::sendOptions() {
+    // The menu has already flipped the chosen entry's mark; all three are sent.
+    auto mark = [this](int entry) { return menuOptions->isCheckEntry(entry) ? 1.0f : 0.0f; };
+    effect->setParameterAutomated(kDrivemod, mark(2));
+    effect->setParameterAutomated(kOutvol, mark(3));
+    effect->setParameterAutomated(kHighpass, mark(4));
+}
+
+void GUIEditor::showHelp() {
+    buttonHelpClose->setMouseEnabled(true);
+    frame->addView(helpPanel);
+    frame->addView(buttonManual);  // the link lies on top of the panel
+    frame->doIdleStuff();
+    frame->setDirty(true);
+}
+
+void GUIEditor::hideHelp() {
+    frame->removeView(helpPanel, false);
+    buttonHelpClose->setMouseEnabled(false);
+    frame->removeView(buttonManual, false);
+    frame->doIdleStuff();
+    frame->setDirty(true);
+}
+
+void GUIEditor::openManual() { openManualBesideLibrary(); }

@@ -36,7 +36,8 @@ CMouseKnob::CMouseKnob(const CMouseKnob& other)
       dragButtons(other.dragButtons),
       dragY(other.dragY),
       savedCursor(other.savedCursor),
-      warpOffset(other.warpOffset) {}
+      warpOffset(other.warpOffset),
+      cursorSaved(other.cursorSaved) {}
 
 std::int32_t CMouseKnob::frameOffset() const {
     const float v = value;
@@ -78,10 +79,8 @@ CMouseEventResult CMouseKnob::onMouseDown(CPoint& where, const CButtonState& but
     dragButtons = buttons;
 
     savedCursor = CPoint();
-    if (frame) {
-        frame->getPointerPosition(savedCursor);
-        frame->hidePointer();
-    }
+    cursorSaved = frame && frame->getPointerPosition(savedCursor);
+    if (frame) frame->hidePointer();
     warpOffset = 0;
     dragStartY = dragY = where.y;
     return onMouseMoved(where, buttons);
@@ -109,10 +108,10 @@ CMouseEventResult CMouseKnob::onMouseMoved(CPoint& where, const CButtonState& bu
     dragY = where.y + warpOffset;
     // Keep the hidden pointer near the press so the screen edge never stops the drag.
     if (where.y >= dragStartY + kWarpDistance) {
-        if (frame) frame->setPointerPosition(savedCursor);
+        restorePointer();
         warpOffset += kWarpDistance;
     } else if (where.y <= dragStartY - kWarpDistance) {
-        if (frame) frame->setPointerPosition(savedCursor);
+        restorePointer();
         warpOffset -= kWarpDistance;
     }
     return kMouseEventHandled;
@@ -120,11 +119,14 @@ CMouseEventResult CMouseKnob::onMouseMoved(CPoint& where, const CButtonState& bu
 
 CMouseEventResult CMouseKnob::onMouseUp(CPoint&, const CButtonState&) {
     endEdit();
-    if (frame) {
-        frame->setPointerPosition(savedCursor);
-        frame->showPointer();
-    }
+    restorePointer();
+    if (frame) frame->showPointer();
     return kMouseEventHandled;
+}
+
+void CMouseKnob::restorePointer() {
+    // A pointer whose place was never known is left where it is.
+    if (frame && cursorSaved) frame->setPointerPosition(savedCursor);
 }
 
 bool CMouseKnob::isTypeOf(const char* type) const {

@@ -36,6 +36,9 @@ public:
     float getDragRange() const { return dragRange; }
 
 protected:
+    // Puts the pointer back where the press found it.
+    void restorePointer();
+
     std::int32_t frameCount;
     std::int32_t frameHeight;
     CPoint lastDrawnHandle;
@@ -48,4 +51,5 @@ protected:
     std::int32_t dragY = 0;
     CPoint savedCursor;
     std::int32_t warpOffset = 0;
+    bool cursorSaved = false;  // whether the window could tell where the pointer was
 };

@@ -26,8 +26,8 @@ namespace {
 constexpr CColor kTextColor{248, 243, 239, 255};
 
 constexpr const char* kProductText = "Quorvane VST Plugin";
-constexpr const char* kSubtitleText = "Gain stage and transformer model 1.5.7";
-constexpr const char* kNoticeText = "(c) 2007 Brisemont Productions";
+constexpr const char* kSubtitleText = "Gain stage emulation 1.5.7";
+constexpr const char* kNoticeText = "(c) 2007 Brisemont";
 constexpr const char* kAuthorText = "Brisemont";
 
 // A strip view's rectangle: exactly one of the image's n frames, placed at (x, y).

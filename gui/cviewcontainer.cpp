@@ -104,7 +104,11 @@ void CViewContainer::drawRect(CDrawContext* context, const CRect& updateRect) {
         CRect area = child->getViewSize();
         area.offset(context->getOffset().x, context->getOffset().y);
         if (!area.rectOverlap(clip)) continue;
-        const bool partial = !child->isContainer() && child->isDirty() && !covers(clip, area);
+        // Only the part inside this container can ever be drawn: a view reaching past its
+        // edge would otherwise stay dirty for good and be repainted at every idle step.
+        CRect visible = area;
+        visible.bound(mine);
+        const bool partial = !child->isContainer() && child->isDirty() && !covers(clip, visible);
         child->drawRect(context, clip);
         // A view drawn only in part still needs the rest of it drawn.
         if (partial) child->setDirty(true);

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "editor/gui_editor.h"
+#include "effect/quorvane.h"
 #include "gui/cbitmap.h"
 #include "gui/cframe.h"
 #include "gui/cmoviebitmap.h"
@@ -202,6 +204,56 @@ void BM_OneKnobMoved(benchmark::State& state) {
 }
 BENCHMARK(BM_OneKnobMoved);
 
+// The plug-in's own editor with its artwork: 41 views on the real images.
+struct RealEditor {
+    RealEditor() {
+        setPlatformKind(PlatformKind::Headless);
+        effect = std::make_unique<Quorvane>(&hostCallback);
+        editor = static_cast<GUIEditor*>(effect->getEditor());
+        editor->open(nullptr);
+        frame = editor->getFrame();
+        for (int i = 0; frame && i < frame->getNbViews(); ++i) {
+            CView* view = frame->getView(i);
+            auto* control = dynamic_cast<CControl*>(view);
+            if (control && control->getTag() == 15 && view->isTypeOf("CMouseKnob")) knob = control;  // Gain1
+        }
+    }
+    ~RealEditor() { editor->close(); }
+    static VstIntPtr hostCallback(AEffect*, VstInt32 opcode, VstInt32, VstIntPtr, void*, float) {
+        return opcode == audioMasterVersion ? 2400 : 0;
+    }
+    std::unique_ptr<Quorvane> effect;
+    GUIEditor* editor = nullptr;
+    CFrame* frame = nullptr;
+    CControl* knob = nullptr;
+};
+
+void BM_EditorFullRepaint(benchmark::State& state) {
+    RealEditor real;
+    if (!real.frame) {
+        state.SkipWithError("the editor did not open");
+        return;
+    }
+    for (auto _ : state) real.frame->invalidRect(CRect(0, 0, kWidth, kHeight));
+    state.counters["views"] = real.frame->getNbViews();
+}
+BENCHMARK(BM_EditorFullRepaint);
+
+void BM_EditorOneKnobMoved(benchmark::State& state) {
+    RealEditor real;
+    if (!real.knob) {
+        state.SkipWithError("no Gain1 knob in the editor");
+        return;
+    }
+    float value = 0.5f;
+    for (auto _ : state) {
+        value = value == 0.5f ? 0.6f : 0.5f;
+        real.knob->setValue(value);
+        real.frame->invalidateDirtyViews();
+    }
+}
+BENCHMARK(BM_EditorOneKnobMoved);
+
 void BM_CopyWholeImage(benchmark::State& state) {
     EditorLikeFrame editor;
     cairo_surface_t* target = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kWidth, kHeight);
@@ -252,13 +304,19 @@ int main(int argc, char** argv) {
     benchmark::Shutdown();
 
     const auto& s = reporter.seconds;
-    if (!s.count("BM_FullRepaint") || !s.count("BM_OneKnobMoved") || !s.count("BM_CopyWholeImage")) return 0;
-    const double full = s.at("BM_FullRepaint"), knob = s.at("BM_OneKnobMoved"), copy = s.at("BM_CopyWholeImage");
-    std::printf("\nfull repaint %.1f us, one knob %.1f us, image copy %.1f us", full * 1e6, knob * 1e6, copy * 1e6);
+    const auto report = [&](const char* label, const char* fullName, const char* knobName) {
+        if (!s.count(fullName) || !s.count(knobName) || !s.count("BM_CopyWholeImage")) return;
+        const double full = s.at(fullName), knob = s.at(knobName), copy = s.at("BM_CopyWholeImage");
+        std::printf("\n%s: full repaint %.1f us, one knob %.1f us, image copy %.1f us\n", label, full * 1e6,
+                    knob * 1e6, copy * 1e6);
+        std::printf("  one-knob repaint / full repaint = %.1f %% (goal <= 5 %%): %s\n", 100.0 * knob / full,
+                    knob <= 0.05 * full ? "met" : "MISSED");
+        std::printf("  full repaint / image copy = %.1f (goal <= 10): %s\n", full / copy,
+                    full <= 10.0 * copy ? "met" : "MISSED");
+    };
+    report("the plug-in's editor", "BM_EditorFullRepaint", "BM_EditorOneKnobMoved");
+    report("generated artwork, every view drawn", "BM_FullRepaint", "BM_OneKnobMoved");
     if (s.count("BM_CopyWholeImageToXWindow"))
-        std::printf(", XPutImage to a window %.1f us", s.at("BM_CopyWholeImageToXWindow") * 1e6);
-    std::printf("\none-knob repaint / full repaint = %.1f %% (goal <= 5 %%): %s\n", 100.0 * knob / full,
-                knob <= 0.05 * full ? "met" : "MISSED");
-    std::printf("full repaint / image copy = %.1f (goal <= 10): %s\n", full / copy, full <= 10.0 * copy ? "met" : "MISSED");
+        std::printf("XPutImage of the whole image to a window on Xvfb: %.1f us\n", s.at("BM_CopyWholeImageToXWindow") * 1e6);
     return 0;
 }

@@ -1,6 +1,19 @@
 #include "vst/audioeffectx.h"
 
+#include <cmath>
+
 #include "vst/aeffeditor.h"
+
+namespace {
+
+// The editor's key opcodes carry the modifier keys in the float argument. A value no host
+// sends (NaN, infinity, beyond 32 bits) counts as no modifier instead of an undefined
+// conversion.
+VstInt32 modifiersFrom(float opt) {
+    return std::isfinite(opt) && opt > -2147483648.0f && opt < 2147483648.0f ? static_cast<VstInt32>(opt) : 0;
+}
+
+}  // namespace
 
 bool AudioEffectX::updateDisplay() { return callHost(audioMasterUpdateDisplay) != 0; }
 
@@ -46,9 +59,9 @@ VstIntPtr AudioEffectX::dispatcher(VstInt32 opcode, VstInt32 index, VstIntPtr va
         case effGetVstVersion:
             return getVstVersion();
         case effEditKeyDown:
-            return editor != nullptr && editor->onKeyDown(index, static_cast<VstInt32>(value), static_cast<VstInt32>(opt)) ? 1 : 0;
+            return editor != nullptr && editor->onKeyDown(index, static_cast<VstInt32>(value), modifiersFrom(opt)) ? 1 : 0;
         case effEditKeyUp:
-            return editor != nullptr && editor->onKeyUp(index, static_cast<VstInt32>(value), static_cast<VstInt32>(opt)) ? 1 : 0;
+            return editor != nullptr && editor->onKeyUp(index, static_cast<VstInt32>(value), modifiersFrom(opt)) ? 1 : 0;
         case effSetEditKnobMode:
             return editor != nullptr && editor->setKnobMode(static_cast<VstInt32>(value)) ? 1 : 0;
         default:

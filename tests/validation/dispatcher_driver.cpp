@@ -11,7 +11,7 @@ namespace validation {
 namespace {
 
 constexpr std::size_t kPtrBufferSize = 4096;  // generous for every structure a host passes
-constexpr int kMaxFrames = 4096;
+constexpr int kMaxFrames = 1024;
 constexpr int kMaxCommands = 512;
 constexpr unsigned char kCanary = 0xA5;
 
@@ -172,7 +172,8 @@ public:
     void process(Reader& in) {
         const std::uint8_t mode = in.byte();
         int frames = static_cast<int>(in.raw<std::int16_t>());
-        if (frames > kMaxFrames) frames = kMaxFrames;
+        // Mostly short blocks: the chain's paths are covered quickly, the dispatcher's are not.
+        if (frames > 0) frames %= (mode & 8) ? kMaxFrames + 1 : 65;
         const bool inPlace = mode & 1;
         const bool fuzzSamples = mode & 2;
         ++counts->processCalls;

@@ -75,27 +75,29 @@ std::string describe(const std::array<int, kSteps>& order) {
 }
 
 // Every order of the nine steps with no parent window (the editor must refuse or cope),
-// and an even spread of them with a real parent window when an X server is there.
-TEST(Lifecycle, EveryOrderOfTheHostCalls) {
-    ASSERT_TRUE(pluginLibrary().loaded()) << pluginLibrary().error();
-    validation::XParent parent;
-    // One instance with an editor lives throughout, so the shared editor resources are not
-    // built and torn down for every order.
-    PluginInstance keeper(pluginLibrary());
+// and an even spread of them with a real parent window when an X server is there. The
+// 9! orders are dealt out to four shards so that each test stays short.
+constexpr int kShards = 4;
 
+class EveryOrder : public ::testing::TestWithParam<int> {};
+
+TEST_P(EveryOrder, OfTheHostCalls) {
+    ASSERT_TRUE(pluginLibrary().loaded()) << pluginLibrary().error();
+    const int shard = GetParam();
+    validation::XParent parent;
     std::array<int, kSteps> order;
     for (int k = 0; k < kSteps; ++k) order[k] = k;
     const int total = 362880;  // 9!
-    const int stride = std::max(1, static_cast<int>(std::lround(1.0 / validation::effort())));
+    const int stride = kShards * std::max(1, static_cast<int>(std::lround(1.0 / validation::effort())));
     const int windowStride = std::max(1, total / scaled(400));
     int tried = 0, withWindow = 0, index = 0, failures = 0;
     do {
-        if (index % stride == 0) {
+        if (index % stride == shard) {
             const std::string problem = runOrder(order, nullptr);
             ++tried;
             if (!problem.empty() && ++failures <= 5) ADD_FAILURE() << describe(order) << ": " << problem;
         }
-        if (parent.available() && index % windowStride == 0) {
+        if (parent.available() && index % windowStride == 0 && (index / windowStride) % kShards == shard) {
             const std::string problem = runOrder(order, parent.handle());
             parent.pump();
             ++withWindow;
@@ -107,6 +109,8 @@ TEST(Lifecycle, EveryOrderOfTheHostCalls) {
     report("lifecycle", "call orders", tried);
     report("lifecycle", "call orders with a real parent window", withWindow);
 }
+
+INSTANTIATE_TEST_SUITE_P(Lifecycle, EveryOrder, ::testing::Range(0, kShards));
 
 // A host that processes before it ever sets a rate or a block size, or switches on.
 TEST(Lifecycle, ProcessingBeforeAnySetUp) {

@@ -1,6 +1,7 @@
 // Several host threads at once on one instance: the audio thread processing, two threads
 // writing parameters, one switching and renaming programs while reading names back, and
 // one opening, idling and closing the editor. Meant to be run under ThreadSanitizer too.
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -33,7 +34,7 @@ TEST(Threads, ProcessingParametersProgramsAndEditorAtOnce) {
     std::set<std::string> allowed(std::begin(kNames), std::end(kNames));
     for (int n = 0; n < kNumPrograms; ++n) allowed.insert(kFactoryPrograms[n].name);
 
-    const auto runFor = std::chrono::milliseconds(static_cast<int>(1500 * std::min(1.0, validation::effort() * 2)));
+    const auto runFor = std::chrono::milliseconds(static_cast<int>(1500 * std::clamp(validation::effort() * 2, 0.2, 1.0)));
     std::atomic<bool> stop{false};
     std::atomic<long> blocks{0}, writes{0}, programChanges{0}, nameReads{0}, editorCycles{0};
     std::atomic<int> tornNames{0}, nonFinite{0};
@@ -93,8 +94,15 @@ TEST(Threads, ProcessingParametersProgramsAndEditorAtOnce) {
             editorCycles.fetch_add(1);
         }
     });
+    // Run for the planned time, and on until every thread has done some work (a slow
+    // scheduler, as under valgrind, may hold one back), but never longer than 20 s.
     const auto start = std::chrono::steady_clock::now();
-    while (std::chrono::steady_clock::now() - start < runFor) {
+    auto everyoneRan = [&] {
+        return blocks.load() > 0 && writes.load() > 1 && programChanges.load() > 0 && nameReads.load() > 0 &&
+               editorCycles.load() > 0;
+    };
+    while (std::chrono::steady_clock::now() - start < std::chrono::seconds(20) &&
+           (std::chrono::steady_clock::now() - start < runFor || !everyoneRan())) {
         parent.pump();
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
@@ -103,8 +111,7 @@ TEST(Threads, ProcessingParametersProgramsAndEditorAtOnce) {
 
     EXPECT_EQ(tornNames.load(), 0) << "a reader saw \"" << firstTorn << "\"";
     EXPECT_EQ(nonFinite.load(), 0);
-    EXPECT_GT(blocks.load(), 0);
-    EXPECT_GT(editorCycles.load(), 0);
+    EXPECT_TRUE(everyoneRan());
     report("threads", "blocks processed", static_cast<double>(blocks.load()));
     report("threads", "parameter writes", static_cast<double>(writes.load()));
     report("threads", "program changes and renames", static_cast<double>(programChanges.load()));

@@ -59,6 +59,22 @@ public:
 [[maybe_unused]] ::testing::Environment* const summaryEnvironment =
     ::testing::AddGlobalTestEnvironment(new SummaryPrinter);
 
+// One instance lives through the whole run, as in a host with the plug-in in a track, so
+// the process-wide editor images are decoded once and not for every fresh instance.
+class ResidentInstance : public ::testing::Environment {
+public:
+    void SetUp() override {
+        if (pluginLibrary().loaded()) resident = std::make_unique<PluginInstance>(pluginLibrary());
+    }
+    void TearDown() override { resident.reset(); }
+
+private:
+    std::unique_ptr<PluginInstance> resident;
+};
+
+[[maybe_unused]] ::testing::Environment* const residentEnvironment =
+    ::testing::AddGlobalTestEnvironment(new ResidentInstance);
+
 // A private X server for this test program, started on first use when $DISPLAY is unset.
 struct PrivateServer {
     pid_t pid = -1;

@@ -1,7 +1,8 @@
-// The per-sample chain, cut into its three parts so that the block loop can overlap them
-// across neighbouring samples: (1) input high-pass and stage 1, (2) stage 2, (3) output
-// stage, DC blocker, dry mix and gain. Each part carries its own state from sample to
-// sample; a sample's parts must run in order, and each part in sample order.
+// The per-sample chain, cut into parts so that the block loop can run each part over a run
+// of samples: (1) input high-pass and stage 1, (2) stage 2, (3) output stage, DC blocker,
+// dry mix and gain. Each part carries its own state from sample to sample; for every
+// sample the parts run in order, and each part sees the samples in order, which gives
+// exactly the results of running the whole chain sample by sample.
 #pragma once
 
 #include <cstdint>
@@ -20,44 +21,49 @@ struct ChainCoefficients {
     OutputStageCoefficients outputStage;
 };
 
-// The chain's filter states; the block loop holds them in locals.
-struct ChainState {
-    double inputPrev, highpassPrev, stage1Out, stage2Out, shaperPrev, dcBlockPrev;
-    LadderSections stage1, stage2, outputStage;
+// The chain's filter states, one group per part; the block loop holds them in locals
+// (small separate groups, so that the compiler can keep them in registers).
+struct FrontState {
+    double inputPrev, highpassPrev, stage1Out;
+    LadderSections ladder;
+};
+struct Stage2PartState {
+    double stage2Out;
+    LadderSections ladder;
+};
+struct OutputPartState {
+    double shaperPrev, dcBlockPrev;
+    LadderSections ladder;
 };
 
-// One sample on its way through the parts.
-struct ChainSample {
-    double x;     // chain input (also the dry signal)
-    double h;     // high-passed input
-    double out1;  // stage 1 output after this sample (held value if stage 1 is held)
-    double out2;  // stage 2 output after this sample
-    double gain;  // output gain for this sample
-};
-
-// Part 1. Reads s.stage1Out as the held value and leaves the new one there.
-QV_HOT inline void highpassAndStage1(ChainState& s, const ChainCoefficients& c, ChainSample& p) {
-    const double h = ((0.0001 + p.x) - s.inputPrev) + c.highpassCoef * s.highpassPrev;
-    s.inputPrev = p.x;
+// Part 1a: input high-pass of chain input x.
+QV_HOT inline double highpassPart(FrontState& s, const ChainCoefficients& c, double x) {
+    const double h = ((0.0001 + x) - s.inputPrev) + c.highpassCoef * s.highpassPrev;
+    s.inputPrev = x;
     s.highpassPrev = h;
-    p.h = h;
-    if (c.runStage1) s.stage1Out = stage1Update(s.stage1, c.stage1, c.gain1Factor, h);
-    p.out1 = s.stage1Out;
+    return h;
 }
 
-// Part 2, fed with stage 1's output after the same sample.
-QV_HOT inline void stage2Part(ChainState& s, const ChainCoefficients& c, ChainSample& p) {
-    if (c.runStage2) s.stage2Out = stage2Update(s.stage2, c.stage2, c.gain2Factor, p.out1 + p.h);
-    p.out2 = s.stage2Out;
+// Part 1b: stage 1 (or its held output).
+QV_HOT inline double stage1Part(FrontState& s, const ChainCoefficients& c, double h) {
+    if (c.runStage1) s.stage1Out = stage1Update(s.ladder, c.stage1, c.gain1Factor, h);
+    return s.stage1Out;
 }
 
-// Part 3: returns the output sample before narrowing.
-QV_HOT inline double outputPart(ChainState& s, const ChainCoefficients& c, const ChainSample& p) {
-    const double sum = p.out2 + p.out1;
-    const double v = c.soloPath ? sum : sum + (p.h * (p.h * p.h)) * c.empCubic;
-    const double w = outputStageUpdate(s.outputStage, c.outputStage, v);
+// Part 2: stage 2, fed with stage 1's output after the same sample.
+QV_HOT inline double stage2Part(Stage2PartState& s, const ChainCoefficients& c, double out1, double h) {
+    if (c.runStage2) s.stage2Out = stage2Update(s.ladder, c.stage2, c.gain2Factor, out1 + h);
+    return s.stage2Out;
+}
+
+// Part 3: output stage, DC blocker, dry mix and gain; returns the output before narrowing.
+QV_HOT inline double outputPart(OutputPartState& s, const ChainCoefficients& c, double x, double h, double out1,
+                                double out2, double gain) {
+    const double sum = out2 + out1;
+    const double v = c.soloPath ? sum : sum + (h * (h * h)) * c.empCubic;
+    const double w = outputStageUpdate(s.ladder, c.outputStage, v);
     const double z = c.highpassCoef * s.dcBlockPrev + ((w - 1e-10) - s.shaperPrev);
     s.shaperPrev = w;
     s.dcBlockPrev = z;
-    return c.soloPath ? z * p.gain : (p.x * c.dry + z) * p.gain;
+    return c.soloPath ? z * gain : (x * c.dry + z) * gain;
 }

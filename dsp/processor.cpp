@@ -1,5 +1,6 @@
 #include "dsp/processor.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "dsp/chain.h"
@@ -11,14 +12,58 @@ namespace {
 constexpr auto kRelaxed = std::memory_order_relaxed;
 constexpr std::int32_t kProgramMuteSamples = 2048;
 
-// True when every state value is finite: v - v is 0 for a finite v and NaN otherwise,
-// so the sum cannot overflow and is NaN as soon as one value is not finite.
-bool allFinite(const ChainState& s) {
-    double acc = 0.0;
-    for (double v : {s.inputPrev, s.highpassPrev, s.stage1Out, s.stage2Out, s.shaperPrev, s.dcBlockPrev}) acc += v - v;
-    for (const LadderSections* l : {&s.stage1, &s.stage2, &s.outputStage})
-        for (int k = 0; k < 4; ++k) acc += (l->sectionOut[k] - l->sectionOut[k]) + (l->sectionIn[k] - l->sectionIn[k]);
+// v - v is 0 for a finite v and NaN otherwise, so a sum of such terms cannot overflow and
+// is NaN as soon as one value is not finite.
+// (Constant indices only: the block loop's states must stay scalar for the compiler.)
+QV_HOT inline double nonFiniteTerms(const LadderSections& l) {
+    const double* o = l.sectionOut;
+    const double* i = l.sectionIn;
+    return ((o[0] - o[0]) + (o[1] - o[1])) + ((o[2] - o[2]) + (o[3] - o[3])) + ((i[0] - i[0]) + (i[1] - i[1])) +
+           ((i[2] - i[2]) + (i[3] - i[3]));
+}
+QV_HOT inline bool allFinite(const FrontState& s1, const Stage2PartState& s2, const OutputPartState& s3) {
+    double acc = nonFiniteTerms(s1.ladder) + nonFiniteTerms(s2.ladder) + nonFiniteTerms(s3.ladder);
+    acc += (s1.inputPrev - s1.inputPrev) + (s1.highpassPrev - s1.highpassPrev) + (s1.stage1Out - s1.stage1Out);
+    acc += (s2.stage2Out - s2.stage2Out) + (s3.shaperPrev - s3.shaperPrev) + (s3.dcBlockPrev - s3.dcBlockPrev);
     return acc == 0.0;
+}
+
+// One run of m <= kRun samples with the same coefficients: chain inputs x and gains in,
+// output samples out; returns the last output before narrowing.
+constexpr std::int32_t kRun = 64;
+constexpr std::int32_t kLag = 4;
+
+double runChain(FrontState& front, Stage2PartState& middle,
+                                                         OutputPartState& back, const ChainCoefficients& coefficients,
+                                                         const double* x, const double* gain, std::int32_t m,
+                                                         float* outL, float* outR) {
+    // Local copies: nothing else can reach them, so they stay in registers.
+    FrontState s1 = front;
+    Stage2PartState s2 = middle;
+    OutputPartState s3 = back;
+    const ChainCoefficients c = coefficients;
+    double h[kRun], out1[kRun], out2[kRun];
+    for (std::int32_t k = 0; k < m; ++k) h[k] = highpassPart(s1, c, x[k]);
+    // Stage 2 runs kLag samples behind stage 1, so that the two stages' feedback loops
+    // overlap in the processor's pipeline.
+    const std::int32_t lag = std::min(kLag, m);
+    for (std::int32_t k = 0; k < lag; ++k) out1[k] = stage1Part(s1, c, h[k]);
+    for (std::int32_t k = lag; k < m; ++k) {
+        out1[k] = stage1Part(s1, c, h[k]);
+        out2[k - lag] = stage2Part(s2, c, out1[k - lag], h[k - lag]);
+    }
+    for (std::int32_t k = m - lag; k < m; ++k) out2[k] = stage2Part(s2, c, out1[k], h[k]);
+    double y = 0.0;
+    for (std::int32_t k = 0; k < m; ++k) {
+        y = outputPart(s3, c, x[k], h[k], out1[k], out2[k], gain[k]);
+        const float out = static_cast<float>(y);
+        outL[k] = out;
+        outR[k] = out;
+    }
+    front = s1;
+    middle = s2;
+    back = s3;
+    return y;
 }
 
 double outvolGain(float outvol) { return outvol == 1.0f ? 0.5 : 1.0; }
@@ -189,12 +234,10 @@ float Processor::sampleRate() const { return processSampleRate.load(kRelaxed); }
 void Processor::raiseProgramMute() { programMuteActive.store(true, kRelaxed); }
 
 // The block loop. Per sample: the program-change mute step, then either the bypass or the
-// chain. The chain's three parts are overlapped across samples: while stage 1 works on
-// sample k, stage 2 works on sample k - 1 and the output stage on sample k - 2. The parts
-// of one sample still run in order with that sample's coefficients, so the results are
-// those of running the samples one after the other; only the dependency chains of
-// neighbouring samples now overlap in the processor's pipeline. Whenever the coefficients
-// change (or the bypass starts), the samples in flight are finished first.
+// chain. The chain runs in runs of up to kRun samples with the same coefficients, part by
+// part (runChain). Each part still sees its samples in order with the same coefficients,
+// so the results are those of the chain run sample by sample. A published coefficient
+// change (or the bypass) ends the run before the next sample, which then sees it.
 void Processor::process(const float* const* inputs, float* const* outputs, std::int32_t sampleFrames) noexcept {
     if (sampleFrames <= 0) return;
     const float* inL = inputs[0];
@@ -202,8 +245,9 @@ void Processor::process(const float* const* inputs, float* const* outputs, std::
     float* outL = outputs[0];
     float* outR = outputs[1];
 
-    ChainState s{inputPrev, highpassPrev, stage1Out, stage2Out, shaperPrev, dcBlockPrev,
-                 *stage1,   *stage2,      *outputStage};
+    FrontState s1{inputPrev, highpassPrev, stage1Out, *stage1};
+    Stage2PartState s2{stage2Out, *stage2};
+    OutputPartState s3{shaperPrev, dcBlockPrev, *outputStage};
     double left = sampleLeft, right = sampleRight;
     ChainCoefficients c;
     std::uint32_t version = coefficientVersion.load(std::memory_order_acquire);
@@ -225,11 +269,8 @@ void Processor::process(const float* const* inputs, float* const* outputs, std::
         }
         return c.outputGain;
     };
-    auto emit = [&](std::int32_t index, double value) {
-        const float out = static_cast<float>(value);
-        outL[index] = out;
-        outR[index] = out;
-    };
+
+    double x[kRun], gain[kRun];
 
     std::int32_t i = 0;
     while (i < sampleFrames) {
@@ -249,47 +290,38 @@ void Processor::process(const float* const* inputs, float* const* outputs, std::
             continue;
         }
 
-        // Samples i, i + 1, ... with the same coefficients. `newer` has passed part 1,
-        // `older` parts 1 and 2.
-        ChainSample newer{}, older{};
-        int inFlight = 0;
+        // The run: samples i .. i + m - 1.
+        const std::int32_t limit = std::min(kRun, sampleFrames - i);
+        std::int32_t m = 0;
         do {
-            ChainSample p;
-            p.gain = muteStep();
-            const double l = inL[i], r = inR[i];
-            p.x = c.channelMode == 0 ? (l + r) * 0.5 : c.channelMode == 1 ? l : r;
-            highpassAndStage1(s, c, p);
-            if (inFlight == 2) emit(i - 2, outputPart(s, c, older));
-            if (inFlight >= 1) {
-                stage2Part(s, c, newer);
-                older = newer;
-            }
-            newer = p;
-            inFlight = inFlight < 2 ? inFlight + 1 : 2;
-            ++i;
-        } while (i < sampleFrames && coefficientVersion.load(std::memory_order_acquire) == version);
-        if (inFlight == 2) emit(i - 2, outputPart(s, c, older));
-        stage2Part(s, c, newer);
-        left = right = outputPart(s, c, newer);
-        emit(i - 1, left);
+            gain[m] = muteStep();
+            const double l = inL[i + m], r = inR[i + m];
+            x[m] = c.channelMode == 0 ? (l + r) * 0.5 : c.channelMode == 1 ? l : r;
+            ++m;
+        } while (m < limit && coefficientVersion.load(std::memory_order_acquire) == version);
+
+        left = right = runChain(s1, s2, s3, c, x, gain, m, outL + i, outR + i);
+        i += m;
     }
 
     // A non-finite value (NaN or infinity on the input or in a parameter) would stay in the
     // filters for good; start them afresh so the sound returns once the values are finite.
-    if (!allFinite(s)) {
-        s = ChainState{};
+    if (!allFinite(s1, s2, s3)) {
+        s1 = FrontState{};
+        s2 = Stage2PartState{};
+        s3 = OutputPartState{};
         ++chainResets;
     }
 
-    inputPrev = s.inputPrev;
-    highpassPrev = s.highpassPrev;
-    stage1Out = s.stage1Out;
-    stage2Out = s.stage2Out;
-    shaperPrev = s.shaperPrev;
-    dcBlockPrev = s.dcBlockPrev;
-    static_cast<LadderSections&>(*stage1) = s.stage1;
-    static_cast<LadderSections&>(*stage2) = s.stage2;
-    static_cast<LadderSections&>(*outputStage) = s.outputStage;
+    inputPrev = s1.inputPrev;
+    highpassPrev = s1.highpassPrev;
+    stage1Out = s1.stage1Out;
+    stage2Out = s2.stage2Out;
+    shaperPrev = s3.shaperPrev;
+    dcBlockPrev = s3.dcBlockPrev;
+    static_cast<LadderSections&>(*stage1) = s1.ladder;
+    static_cast<LadderSections&>(*stage2) = s2.ladder;
+    static_cast<LadderSections&>(*outputStage) = s3.ladder;
     sampleLeft = left;
     sampleRight = right;
 }

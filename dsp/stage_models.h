@@ -91,24 +91,25 @@ QV_HOT inline double ladderCore(LadderSections& s, double pole, double v) {
     return ladderSection(s, 3, pole, y3);
 }
 
-// Branch-free sign selections. The signs of noise are unpredictable, and a mispredicted
-// branch costs more than the whole select; these give exactly what the plain comparisons
-// give (+0.0 where the condition fails, also for NaN).
+// Branch-free selection by the sign of a value. The signs of noise are unpredictable, and a
+// mispredicted branch costs more than the whole select. The mask is set for x >= 0.
 QV_HOT inline __m128d maskNonNegative(double x) { return _mm_cmpge_sd(_mm_set_sd(x), _mm_setzero_pd()); }
-QV_HOT inline __m128d maskNonPositive(double x) { return _mm_cmple_sd(_mm_set_sd(x), _mm_setzero_pd()); }
-QV_HOT inline double keepWhere(__m128d mask, double x) { return _mm_cvtsd_f64(_mm_and_pd(mask, _mm_set_sd(x))); }
 QV_HOT inline double chooseWhere(__m128d mask, double ifSet, double ifClear) {
     return _mm_cvtsd_f64(_mm_or_pd(_mm_and_pd(mask, _mm_set_sd(ifSet)), _mm_andnot_pd(mask, _mm_set_sd(ifClear))));
 }
-// x when x >= 0, else 0 (y >= 0 ? y : 0)
-QV_HOT inline double nonNegativePart(double x) { return keepWhere(maskNonNegative(x), x); }
-// x when x <= 0, else 0
-QV_HOT inline double nonPositivePart(double x) { return keepWhere(maskNonPositive(x), x); }
+
+// The half-wave selections as single max/min instructions. They differ from "x >= 0 ? x : 0"
+// (and "x <= 0 ? x : 0") only for x = -0.0, which gives +0.0 here; NaN gives 0 in both.
+// Where they are used a zero of either sign leads to the same result: stage 1 and stage 2
+// add their offset of 0.0001 to it first, and stage 2's ladder output is never -0.0 (its
+// ladder input is a product of a sum that is never -0.0).
+QV_HOT inline double positivePart(double x) { return x > 0.0 ? x : 0.0; }
+QV_HOT inline double negativePart(double x) { return x < 0.0 ? x : 0.0; }
 
 // Stage 1, input h (the high-passed sample): positive half with the Flip fold, cubic
 // emphasis, ladder with feedback of the previous fourth output, Dyn1 polynomial, Gain1.
 QV_HOT inline double stage1Update(LadderSections& s, const Stage1Coefficients& c, double gain1Factor, double h) {
-    const double p = nonNegativePart(h);
+    const double p = positivePart(h);
     const double u = (p + (h - p) * c.flipMix) * c.flipNorm;
     const double v = (((0.0001 + u) + ((c.emphasis * u) * u) * u) - c.feedback * s.sectionOut[3]) * c.inputGain;
     const double y = ladderCore(s, c.pole, v);
@@ -118,33 +119,33 @@ QV_HOT inline double stage1Update(LadderSections& s, const Stage1Coefficients& c
 // Stage 2, input s = stage 1 output + h: negative half, emphasis, ladder with feedback,
 // only the positive part of the ladder output goes on to the Dyn2 polynomial and Gain2.
 QV_HOT inline double stage2Update(LadderSections& st, const Stage2Coefficients& c, double gain2Factor, double s) {
-    const double n = nonPositivePart(s);
+    const double n = negativePart(s);
     const double v = (((n - 0.0001) + ((c.emphasis * n) * n) * n) - c.feedback * st.sectionOut[3]) * c.inputGain;
     const double y = ladderCore(st, c.pole, v);
-    const double q = nonNegativePart(y);
+    const double q = positivePart(y);
     return (q * ((c.dynCubic * q) * q + c.dynLinear)) * gain2Factor;
 }
 
 // The output stage's saturation curve for ladder output y, in drive mode driveMode with
-// cubic coefficient d. Only the side selected by the sign of y is divided, so one
-// division per sample; the result is the same as adding both signed terms (the unused
-// one is 0, and neither term can be -0.0). NaN gives 0, as both sign tests fail.
+// cubic coefficient d. The rule adds a term for y >= 0 and a term for y <= 0, each 0 when
+// its condition fails; here only the side selected by the sign of y is computed, with one
+// division. That gives the same value: at y = 0 both terms are 0, neither term can be
+// -0.0, and a NaN (both conditions false) gives 0. In drive mode 1 the argument is chosen
+// the same way; its zero sign at y = -0.5 does not reach the result.
 QV_HOT inline double outputCurve(double y, std::int32_t driveMode, double d) {
+    if (y != y) return 0.0;  // NaN
     const __m128d positive = maskNonNegative(y);
-    const __m128d negative = maskNonPositive(y);
     double u = y;
     if (driveMode != 0) {
         const double yy = y * y;
         const double cubic = (y * d) * yy;
-        const double a = keepWhere(positive, (yy + y) + cubic);
-        const double b = keepWhere(negative, -((yy + y) - cubic));
-        u = a + b;
+        u = chooseWhere(positive, (yy + y) + cubic, -((yy + y) - cubic));
     }
     const double uu = u * u;
     const double base = (uu + 1.0) + u;
     const double cubic = (d * uu) * u;
     const double q = 1.0 / chooseWhere(positive, base + cubic, (2.0 - base) - cubic);
-    return chooseWhere(positive, 1.0 - q, keepWhere(negative, q - 1.0));
+    return chooseWhere(positive, 1.0 - q, q - 1.0);
 }
 
 // The output stage: ladder without feedback on v × inputGain, then the curve.

@@ -13,6 +13,7 @@
 #include "controls/cselectbutton.h"
 #include "controls/csimplebutton.h"
 #include "editor/gui_editor.h"
+#include "effect/factory_programs.h"
 #include "effect/parameters.h"
 #include "effect/quorvane.h"
 #include "gui/headless/headless.h"

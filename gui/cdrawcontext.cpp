@@ -1,7 +1,6 @@
 #include "gui/cdrawcontext.h"
 
 #include <cmath>
-#include <string>
 
 #include "gui/cbitmap.h"
 
@@ -9,23 +8,6 @@ namespace {
 
 void setSource(cairo_t* cr, const CColor& c) {
     cairo_set_source_rgba(cr, c.red / 255.0, c.green / 255.0, c.blue / 255.0, c.alpha / 255.0);
-}
-
-// Our strings are 8-bit Latin-1; cairo wants UTF-8 (an invalid string would put the
-// cairo context into an error state for good). Control characters become spaces.
-std::string toUtf8(const char* text) {
-    std::string out;
-    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p; ++p) {
-        if (*p < 0x20) {
-            out += ' ';
-        } else if (*p < 0x80) {
-            out += static_cast<char>(*p);
-        } else {
-            out += static_cast<char>(0xC0 | (*p >> 6));
-            out += static_cast<char>(0x80 | (*p & 0x3F));
-        }
-    }
-    return out;
 }
 
 }  // namespace
@@ -86,53 +68,31 @@ void CDrawContext::drawLine(const CPoint& from, const CPoint& to) {
     cairo_stroke(cr);
 }
 
-bool CDrawContext::selectFont() {
-    cairo_font_face_t* face = CFontDesc::sansFace();
-    if (!face) return false;
-    cairo_set_font_face(cr, face);
-    cairo_set_font_size(cr, fontSize);
-    cairo_font_options_t* options = cairo_font_options_create();
-    cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
-    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_SLIGHT);
-    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_ON);
-    cairo_set_font_options(cr, options);
-    cairo_font_options_destroy(options);
-    return true;
-}
-
 CCoord CDrawContext::getStringWidth(const char* text) {
-    if (!text || !selectFont()) return 0;
-    const std::string utf8 = toUtf8(text);
-    cairo_text_extents_t extents;
-    cairo_text_extents(cr, utf8.c_str(), &extents);
-    return static_cast<CCoord>(std::lround(extents.x_advance));
+    if (!text || !face.available()) return 0;
+    return static_cast<CCoord>(std::lround(face.advance(text, fontSize)));
 }
 
 bool CDrawContext::drawString(const char* text, const CRect& rect, CHoriTxtAlign align) {
-    if (!text || !selectFont()) return false;
+    if (!text || !face.available()) return false;
     const CRect r = moved(rect);
     if (r.isEmpty() || *text == 0) return true;
-    const std::string utf8 = toUtf8(text);
-    cairo_font_extents_t fontExtents;
-    cairo_font_extents(cr, &fontExtents);
-    cairo_text_extents_t extents;
-    cairo_text_extents(cr, utf8.c_str(), &extents);
+    double ascent = 0.0, descent = 0.0;
+    face.lineMetrics(fontSize, ascent, descent);
+    const double width = face.advance(text, fontSize);
 
     double x = r.left;
     if (align == kCenterText)
-        x = r.left + std::floor((r.width() - extents.x_advance) / 2.0);
+        x = r.left + std::floor((r.width() - width) / 2.0);
     else if (align == kRightText)
-        x = r.right - std::ceil(extents.x_advance);
-    const double lineHeight = fontExtents.ascent + fontExtents.descent;
-    const double baseline = std::round(r.top + (r.height() - lineHeight) / 2.0 + fontExtents.ascent);
+        x = r.right - std::ceil(width);
+    const double baseline = std::round(r.top + (r.height() - (ascent + descent)) / 2.0 + ascent);
 
     cairo_save(cr);
     cairo_rectangle(cr, r.left, r.top, r.width(), r.height());
     cairo_clip(cr);
     setSource(cr, fontColor);
-    cairo_move_to(cr, x, baseline);
-    cairo_show_text(cr, utf8.c_str());
-    cairo_new_path(cr);
+    face.draw(cr, text, x, baseline, fontSize);
     cairo_restore(cr);
     return true;
 }

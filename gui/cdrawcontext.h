@@ -10,6 +10,7 @@
 #include "gui/ccolor.h"
 #include "gui/cfontdesc.h"
 #include "gui/crect.h"
+#include "gui/sans_face.h"
 
 class CBitmap;
 
@@ -58,12 +59,12 @@ public:
     void drawBitmap(CBitmap* bitmap, const CRect& destRect, const CPoint& srcOffset, float alpha = 1.0f);
 
 private:
-    bool selectFont();
     CRect moved(const CRect& r) const {
         CRect m = r;
         return m.offset(offset.x, offset.y);
     }
 
+    SansFaceUse face;
     cairo_t* cr;
     CRect surfaceRect;
     CRect clipRect;

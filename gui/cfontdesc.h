@@ -2,8 +2,6 @@
 // with the sans face built into the library, so text looks the same on every machine.
 #pragma once
 
-#include <cairo.h>
-
 #include <cstdint>
 #include <string>
 
@@ -26,10 +24,6 @@ public:
     std::int32_t getStyle() const { return style; }
     void setSize(CCoord newSize) { size = newSize; }
     void setStyle(std::int32_t newStyle) { style = newStyle; }
-
-    // The cairo face the text is drawn with; null if the built-in face cannot be loaded.
-    // Loaded once per process and never released.
-    static cairo_font_face_t* sansFace();
 
 private:
     std::string name;

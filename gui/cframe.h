@@ -7,6 +7,7 @@
 
 #include "gui/cviewcontainer.h"
 #include "gui/platform.h"
+#include "gui/sans_face.h"
 
 class COptionMenu;
 class VSTGUIEditorInterface;
@@ -75,6 +76,7 @@ private:
 
     VSTGUIEditorInterface* editor;
     void* systemWindow;
+    SansFaceUse face;  // keeps the text face and its glyphs while the window exists
     cairo_surface_t* image = nullptr;
     std::unique_ptr<PlatformWindow> window;
     CView* focusView = nullptr;

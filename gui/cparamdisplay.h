@@ -12,7 +12,7 @@ using CParamDisplayConverter = void (*)(float value, char* text);
 
 enum CParamDisplayStyle : std::int32_t {
     kNoTextStyle = 1 << 11,  // draws no text
-    kNoDrawStyle = 1 << 14,  // draws nothing
+    kNoDrawStyle = 1 << 12,  // draws nothing (apart from the menu styles, which use bits 0, 10 and 14)
 };
 
 class CParamDisplay : public CControl {

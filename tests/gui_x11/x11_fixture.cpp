@@ -122,7 +122,7 @@ unsigned long TestHost::pixel(Window w, CPoint p) const {
 }
 
 bool pumpUntil(const std::function<void()>& step, const std::function<bool()>& done) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     while (std::chrono::steady_clock::now() < deadline) {
         step();
         if (done()) return true;

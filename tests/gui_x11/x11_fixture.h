@@ -62,5 +62,5 @@ private:
     Window window_ = 0;
 };
 
-// Runs `step` (an idle call) until `done` holds or two seconds pass.
+// Runs `step` (an idle call) until `done` holds or five seconds pass.
 bool pumpUntil(const std::function<void()>& step, const std::function<bool()>& done);

@@ -56,12 +56,19 @@ QV_HOT inline double stage2Part(Stage2PartState& s, const ChainCoefficients& c, 
     return s.stage2Out;
 }
 
-// Part 3: output stage, DC blocker, dry mix and gain; returns the output before narrowing.
-QV_HOT inline double outputPart(OutputPartState& s, const ChainCoefficients& c, double x, double h, double out1,
-                                double out2, double gain) {
+// Part 3a: the output stage's ladder on the sum of the stage outputs (and, on the normal
+// path, the cubic input term); returns the ladder output y.
+QV_HOT inline double outputLadderPart(OutputPartState& s, const ChainCoefficients& c, double h, double out1,
+                                      double out2) {
     const double sum = out2 + out1;
     const double v = c.soloPath ? sum : sum + (h * (h * h)) * c.empCubic;
-    const double w = outputStageUpdate(s.ladder, c.outputStage, v);
+    return ladderCore(s.ladder, c.outputStage.pole, v * c.outputStage.inputGain);
+}
+
+// Part 3b is the output stage's curve (outputCurve); part 3c: DC blocker on the curve
+// value w, dry mix and gain; returns the output before narrowing.
+QV_HOT inline double dcBlockAndMixPart(OutputPartState& s, const ChainCoefficients& c, double x, double w,
+                                       double gain) {
     const double z = c.highpassCoef * s.dcBlockPrev + ((w - 1e-10) - s.shaperPrev);
     s.shaperPrev = w;
     s.dcBlockPrev = z;

@@ -33,10 +33,9 @@ QV_HOT inline bool allFinite(const FrontState& s1, const Stage2PartState& s2, co
 constexpr std::int32_t kRun = 64;
 constexpr std::int32_t kLag = 4;
 
-double runChain(FrontState& front, Stage2PartState& middle,
-                                                         OutputPartState& back, const ChainCoefficients& coefficients,
-                                                         const double* x, const double* gain, std::int32_t m,
-                                                         float* outL, float* outR) {
+double runChain(FrontState& front, Stage2PartState& middle, OutputPartState& back,
+                const ChainCoefficients& coefficients, const double* x, const double* gain, std::int32_t m, float* outL,
+                float* outR) {
     // Local copies: nothing else can reach them, so they stay in registers.
     FrontState s1 = front;
     Stage2PartState s2 = middle;
@@ -53,17 +52,22 @@ double runChain(FrontState& front, Stage2PartState& middle,
         out2[k - lag] = stage2Part(s2, c, out1[k - lag], h[k - lag]);
     }
     for (std::int32_t k = m - lag; k < m; ++k) out2[k] = stage2Part(s2, c, out1[k], h[k]);
-    double y = 0.0;
+    // The output part in three passes: each keeps a short chain of dependent operations per
+    // sample, so that more samples overlap.
+    double y[kRun], w[kRun];
+    for (std::int32_t k = 0; k < m; ++k) y[k] = outputLadderPart(s3, c, h[k], out1[k], out2[k]);
+    for (std::int32_t k = 0; k < m; ++k) w[k] = outputCurve(y[k], c.outputStage.driveMode, c.outputStage.curveCubic);
+    double last = 0.0;
     for (std::int32_t k = 0; k < m; ++k) {
-        y = outputPart(s3, c, x[k], h[k], out1[k], out2[k], gain[k]);
-        const float out = static_cast<float>(y);
+        last = dcBlockAndMixPart(s3, c, x[k], w[k], gain[k]);
+        const float out = static_cast<float>(last);
         outL[k] = out;
         outR[k] = out;
     }
     front = s1;
     middle = s2;
     back = s3;
-    return y;
+    return last;
 }
 
 double outvolGain(float outvol) { return outvol == 1.0f ? 0.5 : 1.0; }

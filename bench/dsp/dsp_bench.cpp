@@ -2,7 +2,7 @@
 // loop-carried dependency (stage 1's feedback through its four ladder sections), which
 // bounds what any implementation of this chain can reach on one core.
 //
-//   qv_dsp_bench                       all figures
+//   qv_dsp_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 //   qv_dsp_bench --benchmark_filter=Bound|Chain/.*/44100/512
 #include <benchmark/benchmark.h>
 
@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr std::size_t kSignalFrames = 1 << 16;
+constexpr std::size_t kSignalFrames = 1 << 14;  // in and out stay in the L2 cache
 double gBoundNsPerSample = 0.0;  // set by the bound benchmark, which runs first
 
 // Noise at -6 dBFS: uniform, peak 0.5, different on the two channels.

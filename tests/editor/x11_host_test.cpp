@@ -31,14 +31,14 @@ TEST(EditorInHost, OpensDragsAndClosesRepeatedly) {
         ASSERT_EQ(instance.dispatch(effEditOpen, 0, 0, host.parentHandle()), 1);
         ASSERT_TRUE(pumpUntil(idle, [&] { return host.childCount() == 1; }));
         const Window child = host.firstChild();
-        // Let the window be mapped and drawn before the pointer comes.
-        ASSERT_TRUE(pumpUntil(idle, [&] { return host.pixel(child, CPoint(5, 260)) != 0; }));
+        // Let the window be mapped and the face drawn (the band panel's cream) before the pointer comes.
+        ASSERT_TRUE(pumpUntil(idle, [&] { return host.pixel(child, CPoint(100, 12)) != 0; }));
 
         const float before = instance.getParameter(15);
         instance.clearCalls();
         const CPoint knob = host.toScreen(child, CPoint(144, 44));
         host.movePointer(knob);
-        pumpUntil(idle, [] { return false; });
+        for (int i = 0; i < 10; ++i) idle();
         host.pressButton(1, true);
         for (int dy = 3; dy <= 30; dy += 3) {
             host.movePointer(CPoint(knob.x, knob.y - dy));
@@ -59,7 +59,9 @@ TEST(EditorInHost, OpensDragsAndClosesRepeatedly) {
         EXPECT_EQ(calls.back().opcode, audioMasterEndEdit);
         for (std::size_t i = 0; i < calls.size(); ++i) {
             EXPECT_EQ(calls[i].index, 15);
-            if (i > 0 && i + 1 < calls.size()) EXPECT_EQ(calls[i].opcode, audioMasterAutomate);
+            if (i > 0 && i + 1 < calls.size()) {
+                EXPECT_EQ(calls[i].opcode, audioMasterAutomate);
+            }
         }
         EXPECT_EQ(calls[calls.size() - 2].opt, after);
 

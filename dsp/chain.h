@@ -44,9 +44,9 @@ QV_HOT inline double highpassPart(FrontState& s, const ChainCoefficients& c, dou
     return h;
 }
 
-// Part 1b: stage 1 (or its held output).
-QV_HOT inline double stage1Part(FrontState& s, const ChainCoefficients& c, double h) {
-    if (c.runStage1) s.stage1Out = stage1Update(s.ladder, c.stage1, c.gain1Factor, h);
+// Part 1b: stage 1 (or its held output), given its drive term stage1Drive(c.stage1, h).
+QV_HOT inline double stage1Part(FrontState& s, const ChainCoefficients& c, double drive) {
+    if (c.runStage1) s.stage1Out = stage1Loop(s.ladder, c.stage1, c.gain1Factor, drive);
     return s.stage1Out;
 }
 

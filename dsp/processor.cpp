@@ -42,13 +42,17 @@ double runChain(FrontState& front, Stage2PartState& middle, OutputPartState& bac
     OutputPartState s3 = back;
     const ChainCoefficients c = coefficients;
     double h[kRun], out1[kRun], out2[kRun];
-    for (std::int32_t k = 0; k < m; ++k) h[k] = highpassPart(s1, c, x[k]);
+    double drive[kRun];
+    for (std::int32_t k = 0; k < m; ++k) {
+        h[k] = highpassPart(s1, c, x[k]);
+        drive[k] = stage1Drive(c.stage1, h[k]);
+    }
     // Stage 2 runs kLag samples behind stage 1, so that the two stages' feedback loops
     // overlap in the processor's pipeline.
     const std::int32_t lag = std::min(kLag, m);
-    for (std::int32_t k = 0; k < lag; ++k) out1[k] = stage1Part(s1, c, h[k]);
+    for (std::int32_t k = 0; k < lag; ++k) out1[k] = stage1Part(s1, c, drive[k]);
     for (std::int32_t k = lag; k < m; ++k) {
-        out1[k] = stage1Part(s1, c, h[k]);
+        out1[k] = stage1Part(s1, c, drive[k]);
         out2[k - lag] = stage2Part(s2, c, out1[k - lag], h[k - lag]);
     }
     for (std::int32_t k = m - lag; k < m; ++k) out2[k] = stage2Part(s2, c, out1[k], h[k]);

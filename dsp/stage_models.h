@@ -108,12 +108,20 @@ QV_HOT inline double negativePart(double x) { return x < 0.0 ? x : 0.0; }
 
 // Stage 1, input h (the high-passed sample): positive half with the Flip fold, cubic
 // emphasis, ladder with feedback of the previous fourth output, Dyn1 polynomial, Gain1.
-QV_HOT inline double stage1Update(LadderSections& s, const Stage1Coefficients& c, double gain1Factor, double h) {
+// In two steps: the drive term from h, which does not depend on the stage's state, then
+// the feedback loop and the output polynomial.
+QV_HOT inline double stage1Drive(const Stage1Coefficients& c, double h) {
     const double p = positivePart(h);
     const double u = (p + (h - p) * c.flipMix) * c.flipNorm;
-    const double v = (((0.0001 + u) + ((c.emphasis * u) * u) * u) - c.feedback * s.sectionOut[3]) * c.inputGain;
+    return (0.0001 + u) + ((c.emphasis * u) * u) * u;
+}
+QV_HOT inline double stage1Loop(LadderSections& s, const Stage1Coefficients& c, double gain1Factor, double drive) {
+    const double v = (drive - c.feedback * s.sectionOut[3]) * c.inputGain;
     const double y = ladderCore(s, c.pole, v);
     return (((c.dynCubic * y) * y + c.dynLinear) * y) * gain1Factor;
+}
+QV_HOT inline double stage1Update(LadderSections& s, const Stage1Coefficients& c, double gain1Factor, double h) {
+    return stage1Loop(s, c, gain1Factor, stage1Drive(c, h));
 }
 
 // Stage 2, input s = stage 1 output + h: negative half, emphasis, ladder with feedback,

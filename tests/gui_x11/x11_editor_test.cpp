@@ -1,0 +1,54 @@
+// The plug-in's own editor in a host window on X: a knob drag with the pointer hidden
+// and moved back, as a person does it with a mouse (relative motion).
+#include "editor/gui_editor.h"
+#include "effect/quorvane.h"
+// GUIEditor's names before Xlib's macros.
+#include "x11_fixture.h"
+
+#include <X11/extensions/XTest.h>
+
+#include <memory>
+
+namespace {
+
+VstIntPtr hostCallback(AEffect*, VstInt32 opcode, VstInt32, VstIntPtr, void*, float) {
+    return opcode == audioMasterVersion ? 2400 : 0;
+}
+
+TEST(X11Editor, DraggingTheGain1KnobUpRaisesItAndPutsThePointerBack) {
+    REQUIRE_DISPLAY();
+    setPlatformKind(PlatformKind::X11);
+    TestHost host(409, 273);
+    auto effect = std::make_unique<Quorvane>(&hostCallback);
+    auto* editor = static_cast<GUIEditor*>(effect->getEditor());
+    ASSERT_TRUE(editor->open(host.parentHandle()));
+    const auto idle = [&] { editor->idle(); };
+    idle();
+    const float before = effect->getParameter(15);
+
+    const CPoint press = host.toScreen(host.firstChild(), CPoint(144, 44));  // Gain1 knob centre
+    host.movePointer(press);
+    host.pressButton(1, true);
+    idle();
+    // 90 pixels up in steps of 3; the knob moves the pointer back every 40 pixels.
+    for (int i = 0; i < 30; ++i) {
+        XTestFakeRelativeMotionEvent(host.display(), 0, -3, CurrentTime);
+        XSync(host.display(), False);
+        idle();
+    }
+    host.pressButton(1, false);
+    for (int i = 0; i < 5; ++i) idle();
+
+    // 450 pixels cover the range; what lies beyond 40 pixels at a move-back is not counted.
+    const float moved = effect->getParameter(15) - before;
+    EXPECT_GT(moved, 60.0f / 450.0f);
+    EXPECT_LE(moved, 90.0f / 450.0f + 1e-4f);
+    Window root = 0, child = 0;
+    int x = 0, y = 0, wx = 0, wy = 0;
+    unsigned int mask = 0;
+    XQueryPointer(host.display(), DefaultRootWindow(host.display()), &root, &child, &x, &y, &wx, &wy, &mask);
+    EXPECT_EQ(CPoint(x, y), press);
+    editor->close();
+}
+
+}  // namespace

@@ -16,8 +16,11 @@ std::recursive_mutex& guardLock() {
 // Written only with guardLock held. The handler may also run on a host thread that
 // reads an error of its own connection; it then looks only at the atomics.
 std::atomic<std::thread::id> owner{};
-std::atomic<XErrorHandler> hostHandler{nullptr};  // what the outermost guard replaced
-XErrorGuard* active = nullptr;                     // innermost guard, owner thread only
+// The handler our outermost guard last replaced. Kept after the guard ends: if another
+// library's guard on another thread interleaved with ours, ours may be left installed,
+// and it then still passes every error on to the host's handler.
+std::atomic<XErrorHandler> hostHandler{nullptr};
+XErrorGuard* active = nullptr;  // innermost guard, owner thread only
 
 }  // namespace
 
@@ -27,7 +30,7 @@ XErrorGuard::XErrorGuard(Display* display) : display_(display) {
     active = this;
     previous_ = XSetErrorHandler(&XErrorGuard::onError);
     if (outer_ == nullptr) {
-        hostHandler.store(previous_);
+        if (previous_ != &XErrorGuard::onError) hostHandler.store(previous_);
         owner.store(std::this_thread::get_id());
     }
 }
@@ -36,10 +39,7 @@ XErrorGuard::~XErrorGuard() {
     if (display_ != nullptr) XSync(display_, False);
     XSetErrorHandler(previous_);
     active = outer_;
-    if (outer_ == nullptr) {
-        owner.store(std::thread::id{});
-        hostHandler.store(nullptr);
-    }
+    if (outer_ == nullptr) owner.store(std::thread::id{});
     guardLock().unlock();
 }
 

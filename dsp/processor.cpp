@@ -106,7 +106,8 @@ void Processor::setParameter(int index, float value) {
             updateEmphasis();
             break;
         case kHighpass:
-            highpassCoef.store(1.0 - (600.0 * v + 95.0) / double(processSampleRate.load(kRelaxed)), kRelaxed);
+            highpassCoef.store(limitHighpassCoef(1.0 - (600.0 * v + 95.0) / double(processSampleRate.load(kRelaxed))),
+                               kRelaxed);
             break;
         case kOutvol: outputGain.store(outvolGain(value), kRelaxed); break;
         case kDrivemod: outputStage->driveMode.store(truncToInt32(v), kRelaxed); break;
@@ -217,7 +218,8 @@ void Processor::retune() {
     const LadderTuning to = tuneOutputStage(fs);
     outputStage->pole.store(to.pole, kRelaxed);
     outputStage->inputGain.store(to.inputGain, kRelaxed);
-    highpassCoef.store(1.0 - (double(live[kHighpass].load(kRelaxed)) * 600.0 + 95.0) / fs, kRelaxed);
+    highpassCoef.store(limitHighpassCoef(1.0 - (double(live[kHighpass].load(kRelaxed)) * 600.0 + 95.0) / fs),
+                       kRelaxed);
 }
 
 void Processor::loadCoefficients(ChainCoefficients& c) const {

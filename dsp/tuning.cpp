@@ -1,5 +1,7 @@
 #include "dsp/tuning.h"
 
+#include <cmath>
+
 namespace {
 // The feedback scale is 0.3 as a 32-bit float, not the double nearest 0.3.
 constexpr double kFeedbackScale = static_cast<double>(0.3f);
@@ -11,8 +13,8 @@ double tuningC(double f, double fs) {
 }
 
 double limitC(double c, double maxC) {
-    if (!(c >= kMinC)) return kMinC;  // also catches NaN
-    return c > maxC ? maxC : c;
+    if (!std::isfinite(c)) return c;
+    return c < kMinC ? kMinC : c > maxC ? maxC : c;
 }
 
 LadderTuning tuneFeedbackStage(double f, double fs) {
@@ -31,4 +33,9 @@ LadderTuning tuneOutputStage(double fs) {
     t.pole = 1.0 - c;
     t.inputGain = (c * c) * (0.35013 * (c * c)) + 0.0001;
     return t;
+}
+
+double limitHighpassCoef(double coef) {
+    if (!std::isfinite(coef)) return coef;
+    return coef > kHighpassMaxCoef ? kHighpassMaxCoef : coef < -kHighpassMaxCoef ? -kHighpassMaxCoef : coef;
 }

@@ -15,16 +15,26 @@ struct LadderTuning {
 inline constexpr double kFeedbackStageMaxC = 1.45;
 inline constexpr double kOutputStageMaxC = 1.95;
 // Smallest c: the rule gives at least 2.5e-5 for any rate with F in 0.005..1, but values far
-// outside 0..1 (or NaN) can make it zero, negative or NaN, which would leave a pole at or
-// above 1.
+// outside 0..1 can make it zero or negative, which would leave a pole at or above 1.
 inline constexpr double kMinC = 1e-6;
+// Limits apply to finite values only. A NaN or infinite result (from a NaN or infinite
+// parameter) is left as it is: it turns the chain's state non-finite, which the block loop
+// clears after each block, so the sound is back one block after the value is.
 
 // The rule's c for normalised frequency f at sample rate fs, before any limit.
 double tuningC(double f, double fs);
-// The tuning value actually used: c held inside kMinC..maxC.
+// The tuning value actually used: a finite c held inside kMinC..maxC.
 double limitC(double c, double maxC);
 
 // Stage 1 and stage 2: F is freq1Norm or freq2Norm.
 LadderTuning tuneFeedbackStage(double f, double fs);
 // The output stage: F = 1, no feedback, input gain raised by 0.0001.
 LadderTuning tuneOutputStage(double fs);
+
+// The input high-pass and the DC blocker share one pole coefficient, 1 - (600 Highpass + 95)
+// / fs. Highpass values below about -0.16, very large values or rates below about 350 Hz
+// put it outside the unit circle, where both filters grow without end; a finite value is
+// held inside +-kHighpassMaxCoef. Rates up to 950 kHz with Highpass in 0..1 stay below the
+// limit.
+inline constexpr double kHighpassMaxCoef = 0.9999;
+double limitHighpassCoef(double coef);

@@ -131,6 +131,27 @@ TEST(Mapping, Highpass) {
     EXPECT_EQ(p->derived().highpassCoef, 1.0 - 695.0 / 96000.0);
 }
 
+TEST(Mapping, HighpassPoleStaysInsideTheUnitCircle) {
+    auto p = makeProcessor(0);
+    struct Case {
+        float value;
+        double coef;
+    };
+    for (const Case c : {Case{-1.0f, kHighpassMaxCoef}, Case{1e30f, -kHighpassMaxCoef},
+                         Case{std::numeric_limits<float>::infinity(), -std::numeric_limits<double>::infinity()},
+                         Case{-0.1f, 1.0 - (600.0 * double(-0.1f) + 95.0) / 44100.0}, Case{2.0f, 1.0 - 1295.0 / 44100.0}}) {
+        p->setParameter(kHighpass, c.value);
+        EXPECT_EQ(p->derived().highpassCoef, c.coef) << c.value;
+    }
+    p->setParameter(kHighpass, std::numeric_limits<float>::quiet_NaN());  // left to the block loop's reset
+    EXPECT_TRUE(std::isnan(p->derived().highpassCoef));
+    p->setParameter(kHighpass, 0.0f);
+    p->setSampleRate(20.0f);  // an absurd but positive rate
+    EXPECT_EQ(p->derived().highpassCoef, -kHighpassMaxCoef);
+    p->setSampleRate(384000.0f);
+    EXPECT_EQ(p->derived().highpassCoef, 1.0 - 95.0 / 384000.0);
+}
+
 TEST(Mapping, InputEmphasis) {
     auto p = makeProcessor(0);
     p->setParameter(kEmp, 0.86f);

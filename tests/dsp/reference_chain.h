@@ -20,7 +20,7 @@ public:
             case kMonomode: channelMode = trunc32(3.0 * v); break;
             case kEmp: empAmount = (v * v) * 3.0; updateEmphasis(); break;
             case kEmpmode: empMode = trunc32(3.0 * v); updateEmphasis(); break;
-            case kHighpass: highpassCoef = 1.0 - (600.0 * v + 95.0) / double(processSampleRate); break;
+            case kHighpass: highpassCoef = limitHighpassCoef(1.0 - (600.0 * v + 95.0) / double(processSampleRate)); break;
             case kOutvol: outputGain = value == 1.0f ? 0.5 : 1.0; break;
             case kDrivemod: o.driveMode = trunc32(v); break;
             case kFlip: s1.flipMix = -v; s1.flipNorm = 1.0 / (v + 1.0); break;
@@ -49,7 +49,7 @@ public:
         c = limitC(c, kOutputStageMaxC);
         o.pole = 1.0 - c;
         o.inputGain = (c * c) * (0.35013 * (c * c)) + 0.0001;
-        highpassCoef = 1.0 - (double(live[kHighpass]) * 600.0 + 95.0) / double(fs);
+        highpassCoef = limitHighpassCoef(1.0 - (double(live[kHighpass]) * 600.0 + 95.0) / double(fs));
     }
 
     void raiseProgramMute() { programMuteActive = true; }

@@ -51,8 +51,9 @@ TEST(StabilityLimit, LeavesStableFiguresUnchanged) {
     EXPECT_EQ(tuneFeedbackStage(1.0, 32000.0).pole, 1.0 - kFeedbackStageMaxC);
     EXPECT_EQ(tuneOutputStage(22050.0).pole, 1.0 - kOutputStageMaxC);
     EXPECT_EQ(tuneOutputStage(26000.0).pole, 1.0 - tuningC(1.0, 26000.0));
-    EXPECT_EQ(limitC(std::nan(""), 1.45), kMinC);
     EXPECT_EQ(limitC(-3.0, 1.45), kMinC);
+    EXPECT_EQ(limitC(1e300, 1.45), 1.45);
+    EXPECT_TRUE(std::isnan(limitC(std::nan(""), 1.45)));  // left to the block loop's reset
 }
 
 TEST(StabilityLimit, FullScaleInputStaysBoundedAtLowRates) {

@@ -98,13 +98,14 @@ QV_HOT inline double chooseWhere(__m128d mask, double ifSet, double ifClear) {
     return _mm_cvtsd_f64(_mm_or_pd(_mm_and_pd(mask, _mm_set_sd(ifSet)), _mm_andnot_pd(mask, _mm_set_sd(ifClear))));
 }
 
-// The half-wave selections as single max/min instructions. They differ from "x >= 0 ? x : 0"
-// (and "x <= 0 ? x : 0") only for x = -0.0, which gives +0.0 here; NaN gives 0 in both.
+// The half-wave selections as single max/min instructions (x > 0 ? x : 0 and x < 0 ? x : 0,
+// NaN giving 0); the compiler would otherwise branch on the unpredictable sign. They differ
+// from "x >= 0 ? x : 0" (and "x <= 0 ? x : 0") only for x = -0.0, which gives +0.0 here.
 // Where they are used a zero of either sign leads to the same result: stage 1 and stage 2
 // add their offset of 0.0001 to it first, and stage 2's ladder output is never -0.0 (its
 // ladder input is a product of a sum that is never -0.0).
-QV_HOT inline double positivePart(double x) { return x > 0.0 ? x : 0.0; }
-QV_HOT inline double negativePart(double x) { return x < 0.0 ? x : 0.0; }
+QV_HOT inline double positivePart(double x) { return _mm_cvtsd_f64(_mm_max_sd(_mm_set_sd(x), _mm_setzero_pd())); }
+QV_HOT inline double negativePart(double x) { return _mm_cvtsd_f64(_mm_min_sd(_mm_set_sd(x), _mm_setzero_pd())); }
 
 // Stage 1, input h (the high-passed sample): positive half with the Flip fold, cubic
 // emphasis, ladder with feedback of the previous fourth output, Dyn1 polynomial, Gain1.

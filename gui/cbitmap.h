@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "gui/creferencecounter.h"
 #include "gui/crect.h"
@@ -26,6 +27,12 @@ public:
     CCoord getWidth() const { return width; }
     CCoord getHeight() const { return height; }
     bool isLoaded() const { return surface != nullptr; }
+    // Row coverage, worked out once at decoding, so drawing can skip rows that are fully
+    // transparent and copy rows that are fully opaque instead of blending them.
+    // Shrinks [top, bottom) to the rows that have a pixel that is not fully transparent.
+    void trimEmptyRows(CCoord& top, CCoord& bottom) const;
+    // Whether every pixel of rows [top, bottom) is fully opaque.
+    bool rowsOpaque(CCoord top, CCoord bottom) const;
     // Null for an empty bitmap.
     cairo_surface_t* getSurface() const { return surface; }
 
@@ -39,6 +46,7 @@ private:
     void load(const unsigned char* data, std::size_t size);
 
     cairo_surface_t* surface = nullptr;
+    std::vector<std::uint8_t> rowKind;  // per row: 0 mixed, 1 empty, 2 opaque
     CCoord width = 0;
     CCoord height = 0;
 };

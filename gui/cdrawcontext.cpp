@@ -104,14 +104,31 @@ void CDrawContext::drawBitmap(CBitmap* bitmap, const CRect& destRect, const CPoi
     r.right = std::min(r.right, r.left + bitmap->getWidth() - srcOffset.x);
     r.bottom = std::min(r.bottom, r.top + bitmap->getHeight() - srcOffset.y);
     if (r.isEmpty()) return;
-    cairo_save(cr);
-    cairo_rectangle(cr, r.left, r.top, r.width(), r.height());
-    cairo_clip(cr);
+    // Only rows that the clip lets through matter for the shortcuts.
+    CRect seen = r;
+    seen.bound(clipRect);
+    if (seen.isEmpty()) return;
+    CCoord srcTop = seen.top - r.top + srcOffset.y, srcBottom = srcTop + seen.height();
+    // Fully transparent rows at either end change nothing: leave them out.
+    const CCoord firstRow = srcTop;
+    bitmap->trimEmptyRows(srcTop, srcBottom);
+    if (srcTop >= srcBottom) return;
+    seen.top += srcTop - firstRow;
+    seen.bottom = seen.top + (srcBottom - srcTop);
+    // One filled pixel-aligned box: cairo composites it directly, no clip to build.
     cairo_set_source_surface(cr, bitmap->getSurface(), r.left - srcOffset.x, r.top - srcOffset.y);
     cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
-    if (alpha >= 1.0f)
-        cairo_paint(cr);
-    else
+    cairo_rectangle(cr, seen.left, seen.top, seen.width(), seen.height());
+    if (alpha >= 1.0f && bitmap->rowsOpaque(srcTop, srcBottom)) {
+        cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);  // opaque: a plain copy
+        cairo_fill(cr);
+        cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+    } else if (alpha >= 1.0f) {
+        cairo_fill(cr);
+    } else {
+        cairo_save(cr);
+        cairo_clip(cr);
         cairo_paint_with_alpha(cr, alpha);
-    cairo_restore(cr);
+        cairo_restore(cr);
+    }
 }

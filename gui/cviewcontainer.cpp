@@ -74,7 +74,10 @@ void CViewContainer::setFrame(CFrame* newFrame) {
 }
 
 void CViewContainer::drawBackground(CDrawContext* context) {
-    if (!transparencyEnabled) {
+    // An opaque background that covers the whole container hides the colour anyway.
+    const bool covered = background && background->getWidth() >= size.width() &&
+                         background->getHeight() >= size.height() && background->rowsOpaque(0, size.height());
+    if (!transparencyEnabled && !covered) {
         context->setFillColor(backColor);
         context->fillRect(size);
     }

@@ -44,6 +44,9 @@ CMouseEventResult CSimpleButton::onMouseMoved(CPoint& where, const CButtonState&
 
 CMouseEventResult CSimpleButton::onMouseUp(CPoint&, const CButtonState&) {
     value = 0.0f;  // shown at the next repaint, not reported
+    // Counted as changed even if the next press comes before that repaint, which would
+    // otherwise find the value back at the 1.0 last drawn and report nothing.
+    setDirty(true);
     endEdit();
     return kMouseEventHandled;
 }

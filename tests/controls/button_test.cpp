@@ -49,6 +49,15 @@ TEST_F(SimpleButtonTest, PressReportsOneSlidingOffAndBackReportsEachCrossingRele
     EXPECT_EQ(editor.ends, std::vector<std::int32_t>{26});
 }
 
+TEST_F(SimpleButtonTest, ASecondPressBeforeTheNextRepaintIsReportedToo) {
+    window->mouseDown(20, 15, kLButton);
+    window->mouseUp(20, 15, kLButton);
+    window->mouseDown(20, 15, kLButton);
+    window->mouseUp(20, 15, kLButton);
+    const std::vector<std::pair<int, float>> expected = {{26, 1.0f}, {26, 1.0f}};
+    EXPECT_EQ(listener.changes, expected);
+}
+
 TEST_F(SimpleButtonTest, TheRightButtonIsNotHandled) {
     CPoint at(20, 15);
     EXPECT_EQ(button->onMouseDown(at, kRButton), kMouseEventNotHandled);

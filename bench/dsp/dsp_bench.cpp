@@ -21,6 +21,7 @@ namespace {
 
 constexpr std::size_t kSignalFrames = 1 << 14;  // in and out stay in the L2 cache
 double gBoundNsPerSample = 0.0;  // set by the bound benchmark, which runs first
+double gNoiseNsPerSample[kNumPrograms] = {};  // per program at 44100 Hz in blocks of 512, for the silence case
 
 // Noise at -6 dBFS: uniform, peak 0.5, different on the two channels.
 struct Signal {
@@ -44,12 +45,13 @@ Signal burstThenSilence(std::size_t n, std::uint32_t seed) {
     return s;
 }
 
-void setCounters(benchmark::State& state, double seconds, std::size_t samples) {
+double setCounters(benchmark::State& state, double seconds, std::size_t samples) {
     const double ns = seconds * 1e9 / double(samples);
     state.counters["ns_per_sample"] = ns;
     if (gBoundNsPerSample > 0.0) state.counters["x_bound"] = ns / gBoundNsPerSample;
     state.counters["realtime_x"] = 1e9 / (ns * 48000.0);  // one stereo stream at 48 kHz
     state.SetItemsProcessed(std::int64_t(samples));
+    return ns;
 }
 
 // The bound: stage 1's ladder input with feedback and the four sections, nothing else.
@@ -73,7 +75,7 @@ void Bound(benchmark::State& state) {
     setCounters(state, seconds, samples);
 }
 
-void runChain(benchmark::State& state, const Signal& in) {
+double runChain(benchmark::State& state, const Signal& in) {
     const int program = int(state.range(0));
     const float rate = float(state.range(1));
     const std::size_t block = std::size_t(state.range(2));
@@ -93,18 +95,21 @@ void runChain(benchmark::State& state, const Signal& in) {
         samples += in.left.size();
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    setCounters(state, seconds, samples);
     state.SetLabel(kFactoryPrograms[program].name);
+    return setCounters(state, seconds, samples);
 }
 
 void Chain(benchmark::State& state) {
     static const Signal in = noise(kSignalFrames, 2);
-    runChain(state, in);
+    const double ns = runChain(state, in);
+    if (state.range(1) == 44100 && state.range(2) == 512) gNoiseNsPerSample[state.range(0)] = ns;
 }
 
 void SilenceAfterBurst(benchmark::State& state) {
     static const Signal in = burstThenSilence(kSignalFrames, 3);
-    runChain(state, in);
+    const double ns = runChain(state, in);
+    const double noiseNs = gNoiseNsPerSample[state.range(0)];
+    if (noiseNs > 0.0) state.counters["x_noise"] = ns / noiseNs;  // goal: at most 1.2
 }
 
 void chainArgs(benchmark::internal::Benchmark* b) {

@@ -81,14 +81,18 @@ CBitmap::CBitmap(const void* pngData, std::size_t size) { load(static_cast<const
 void CBitmap::trimEmptyRows(CCoord& top, CCoord& bottom) const {
     top = std::max<CCoord>(top, 0);
     bottom = std::min(bottom, height);
-    while (top < bottom && rowKind[top] == 1) ++top;
-    while (bottom > top && rowKind[bottom - 1] == 1) --bottom;
+    if (top >= bottom || emptyBefore[bottom] - emptyBefore[top] == static_cast<std::uint32_t>(bottom - top)) {
+        bottom = top;  // nothing but transparent rows
+        return;
+    }
+    while (emptyBefore[top + 1] != emptyBefore[top]) ++top;
+    while (emptyBefore[bottom] != emptyBefore[bottom - 1]) --bottom;
 }
 
 bool CBitmap::rowsOpaque(CCoord top, CCoord bottom) const {
-    for (CCoord y = std::max<CCoord>(top, 0); y < bottom && y < height; ++y)
-        if (rowKind[y] != 2) return false;
-    return true;
+    top = std::max<CCoord>(top, 0);
+    bottom = std::min(bottom, height);
+    return top < bottom && opaqueBefore[bottom] - opaqueBefore[top] == static_cast<std::uint32_t>(bottom - top);
 }
 
 CBitmap::~CBitmap() {
@@ -115,7 +119,8 @@ void CBitmap::load(const unsigned char* data, std::size_t size) {
             cairo_surface_flush(image);
             unsigned char* out = cairo_image_surface_get_data(image);
             const int stride = cairo_image_surface_get_stride(image);
-            rowKind.assign(state.height, 0);
+            emptyBefore.assign(state.height + 1, 0);
+            opaqueBefore.assign(state.height + 1, 0);
             for (png_uint_32 y = 0; y < state.height; ++y) {
                 const png_bytep in = state.rows[y];
                 bool empty = true, opaque = true;
@@ -123,7 +128,8 @@ void CBitmap::load(const unsigned char* data, std::size_t size) {
                     empty = empty && in[4 * x + 3] == 0;
                     opaque = opaque && in[4 * x + 3] == 255;
                 }
-                rowKind[y] = empty ? 1 : opaque ? 2 : 0;
+                emptyBefore[y + 1] = emptyBefore[y] + (empty ? 1 : 0);
+                opaqueBefore[y + 1] = opaqueBefore[y] + (opaque ? 1 : 0);
                 auto* line = reinterpret_cast<std::uint32_t*>(out + static_cast<std::size_t>(y) * stride);
                 for (png_uint_32 x = 0; x < state.width; ++x) {
                     const unsigned r = in[4 * x], g = in[4 * x + 1], b = in[4 * x + 2], a = in[4 * x + 3];

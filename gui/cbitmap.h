@@ -46,7 +46,10 @@ private:
     void load(const unsigned char* data, std::size_t size);
 
     cairo_surface_t* surface = nullptr;
-    std::vector<std::uint8_t> rowKind;  // per row: 0 mixed, 1 empty, 2 opaque
+    // Counts of fully transparent and fully opaque rows above each row (height + 1 each),
+    // so that any range is answered at once.
+    std::vector<std::uint32_t> emptyBefore;
+    std::vector<std::uint32_t> opaqueBefore;
     CCoord width = 0;
     CCoord height = 0;
 };

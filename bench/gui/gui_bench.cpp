@@ -189,7 +189,7 @@ void BM_FullRepaint(benchmark::State& state) {
     }
     state.counters["views"] = editor.viewCount();
 }
-BENCHMARK(BM_FullRepaint);
+BENCHMARK(BM_FullRepaint)->Repetitions(5)->ReportAggregatesOnly(true);
 
 void BM_OneKnobMoved(benchmark::State& state) {
     EditorLikeFrame editor;
@@ -202,7 +202,7 @@ void BM_OneKnobMoved(benchmark::State& state) {
         benchmark::DoNotOptimize(cairo_image_surface_get_data(editor.frame->getImage()));
     }
 }
-BENCHMARK(BM_OneKnobMoved);
+BENCHMARK(BM_OneKnobMoved)->Repetitions(5)->ReportAggregatesOnly(true);
 
 // The plug-in's own editor with its artwork: 41 views on the real images.
 struct RealEditor {
@@ -237,7 +237,7 @@ void BM_EditorFullRepaint(benchmark::State& state) {
     for (auto _ : state) real.frame->invalidRect(CRect(0, 0, kWidth, kHeight));
     state.counters["views"] = real.frame->getNbViews();
 }
-BENCHMARK(BM_EditorFullRepaint);
+BENCHMARK(BM_EditorFullRepaint)->Repetitions(5)->ReportAggregatesOnly(true);
 
 void BM_EditorOneKnobMoved(benchmark::State& state) {
     RealEditor real;
@@ -252,7 +252,7 @@ void BM_EditorOneKnobMoved(benchmark::State& state) {
         real.frame->invalidateDirtyViews();
     }
 }
-BENCHMARK(BM_EditorOneKnobMoved);
+BENCHMARK(BM_EditorOneKnobMoved)->Repetitions(5)->ReportAggregatesOnly(true);
 
 void BM_CopyWholeImage(benchmark::State& state) {
     EditorLikeFrame editor;
@@ -268,7 +268,7 @@ void BM_CopyWholeImage(benchmark::State& state) {
     cairo_destroy(cr);
     cairo_surface_destroy(target);
 }
-BENCHMARK(BM_CopyWholeImage);
+BENCHMARK(BM_CopyWholeImage)->Repetitions(5)->ReportAggregatesOnly(true);
 
 // The same copy to a real window (XPutImage and a round trip), when an Xvfb is at hand.
 void BM_CopyWholeImageToXWindow(benchmark::State& state) {
@@ -280,16 +280,25 @@ void BM_CopyWholeImageToXWindow(benchmark::State& state) {
     }
     for (auto _ : state) target.copy(editor.frame->getImage());
 }
-BENCHMARK(BM_CopyWholeImageToXWindow);
+BENCHMARK(BM_CopyWholeImageToXWindow)->Repetitions(5)->ReportAggregatesOnly(true);
 
 // Keeps the mean time per iteration of each run for the ratios.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            if (!run.error_occurred && run.iterations > 0)
-                seconds[run.benchmark_name()] = run.real_accumulated_time / static_cast<double>(run.iterations);
+        // The median of the repetitions when there are several (the machine may be busy),
+        // else the one run's mean time per iteration.
+        for (const Run& run : runs) {
+            if (run.error_occurred || run.iterations <= 0) continue;
+            const std::string& name = run.run_name.function_name;
+            const double perIteration = run.real_accumulated_time / static_cast<double>(run.iterations);
+            if (run.run_type == Run::RT_Aggregate) {
+                if (run.aggregate_name == "median") seconds[name] = perIteration;
+            } else if (!seconds.count(name)) {
+                seconds[name] = perIteration;
+            }
+        }
     }
     std::map<std::string, double> seconds;
 };

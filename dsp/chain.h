@@ -36,7 +36,7 @@ struct OutputPartState {
     LadderSections ladder;
 };
 
-// Part 1a: input high-pass of chain input x.
+// (1) The input high-pass of chain input x ...
 QV_HOT inline double highpassPart(FrontState& s, const ChainCoefficients& c, double x) {
     const double h = ((0.0001 + x) - s.inputPrev) + c.highpassCoef * s.highpassPrev;
     s.inputPrev = x;
@@ -44,20 +44,20 @@ QV_HOT inline double highpassPart(FrontState& s, const ChainCoefficients& c, dou
     return h;
 }
 
-// Part 1b: stage 1 (or its held output), given its drive term stage1Drive(c.stage1, h).
+// ... and stage 1 (or its held output), given its drive term stage1Drive(c.stage1, h).
 QV_HOT inline double stage1Part(FrontState& s, const ChainCoefficients& c, double drive) {
     if (c.runStage1) s.stage1Out = stage1Loop(s.ladder, c.stage1, c.gain1Factor, drive);
     return s.stage1Out;
 }
 
-// Part 2: stage 2, fed with stage 1's output after the same sample.
+// (2) Stage 2 (or its held output), fed with stage 1's output after the same sample.
 QV_HOT inline double stage2Part(Stage2PartState& s, const ChainCoefficients& c, double out1, double h) {
     if (c.runStage2) s.stage2Out = stage2Update(s.ladder, c.stage2, c.gain2Factor, out1 + h);
     return s.stage2Out;
 }
 
-// Part 3a: the output stage's ladder on the sum of the stage outputs (and, on the normal
-// path, the cubic input term); returns the ladder output y.
+// (3) The output stage's ladder on the sum of the stage outputs (and, on the normal path,
+// the cubic input term); returns the ladder output y ...
 QV_HOT inline double outputLadderPart(OutputPartState& s, const ChainCoefficients& c, double h, double out1,
                                       double out2) {
     const double sum = out2 + out1;
@@ -65,8 +65,8 @@ QV_HOT inline double outputLadderPart(OutputPartState& s, const ChainCoefficient
     return ladderCore(s.ladder, c.outputStage.pole, v * c.outputStage.inputGain);
 }
 
-// Part 3b is the output stage's curve (outputCurve); part 3c: DC blocker on the curve
-// value w, dry mix and gain; returns the output before narrowing.
+// ... then the output stage's curve (outputCurve), then the DC blocker on the curve value w,
+// the dry mix and the gain; returns the output before narrowing.
 QV_HOT inline double dcBlockAndMixPart(OutputPartState& s, const ChainCoefficients& c, double x, double w,
                                        double gain) {
     const double z = c.highpassCoef * s.dcBlockPrev + ((w - 1e-10) - s.shaperPrev);

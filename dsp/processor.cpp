@@ -28,10 +28,12 @@ QV_HOT inline bool allFinite(const FrontState& s1, const Stage2PartState& s2, co
     return acc == 0.0;
 }
 
+constexpr std::int32_t kRun = 64;  // samples per run of the chain's parts
+constexpr std::int32_t kLag = 4;   // how far stage 2 runs behind stage 1
+
 // One run of m <= kRun samples with the same coefficients: chain inputs x and gains in,
-// output samples out; returns the last output before narrowing.
-constexpr std::int32_t kRun = 64;
-constexpr std::int32_t kLag = 4;
+// output samples out; returns the last output before narrowing. Each part of the chain
+// goes over the whole run before the next; every part still sees the samples in order.
 
 double runChain(FrontState& front, Stage2PartState& middle, OutputPartState& back,
                 const ChainCoefficients& coefficients, const double* x, const double* gain, std::int32_t m, float* outL,
@@ -47,8 +49,8 @@ double runChain(FrontState& front, Stage2PartState& middle, OutputPartState& bac
         h[k] = highpassPart(s1, c, x[k]);
         drive[k] = stage1Drive(c.stage1, h[k]);
     }
-    // Stage 2 runs kLag samples behind stage 1, so that the two stages' feedback loops
-    // overlap in the processor's pipeline.
+    // Stage 2 runs kLag samples behind stage 1, far enough for its input to be ready, so
+    // that the two stages' feedback loops overlap in the processor's pipeline.
     const std::int32_t lag = std::min(kLag, m);
     for (std::int32_t k = 0; k < lag; ++k) out1[k] = stage1Part(s1, c, drive[k]);
     for (std::int32_t k = lag; k < m; ++k) {

@@ -3,9 +3,14 @@
 // the sample rate and program changes; it can be tested and benchmarked on its own.
 //
 // Threads: setParameter, setSampleRate and raiseProgramMute may run on any thread while
-// process runs on the audio thread. Everything both sides touch is a relaxed atomic and is
-// read afresh for every sample, so a change takes effect at the next sample; the chain's
-// filter states belong to the audio thread alone.
+// process runs on the audio thread. Everything both sides touch is an atomic. Each change
+// is published by bumping coefficientVersion, which the block loop checks before every
+// sample, so a change takes effect at the next sample; the chain's filter states belong
+// to the audio thread alone.
+//
+// Decisions beyond the plain formulas: the ladder tuning and the high-pass pole are held
+// inside their stable ranges (dsp/tuning.h); sample rates of 0, below 0 or not finite are
+// ignored; a chain state holding NaN or infinity after a block is cleared.
 #pragma once
 
 #include <atomic>

@@ -3,7 +3,7 @@
 //
 // The section fields are touched only by the audio thread. The coefficient fields are
 // written by parameter and sample-rate calls on other threads, so they are relaxed atomics;
-// the block loop loads them into a plain coefficient set once per sample.
+// the block loop keeps a plain copy and reloads it whenever a change is published.
 #pragma once
 
 #include <emmintrin.h>

@@ -369,6 +369,7 @@ Processor::Derived Processor::derived() const {
             stage1->coefficients(),
             stage2->coefficients(),
             outputStage->coefficients(),
+            highpassPrev,
             stage1Out,
             stage2Out,
             stage1->sectionOut[3],

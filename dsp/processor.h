@@ -68,7 +68,7 @@ public:
         Stage2Coefficients stage2;
         OutputStageCoefficients outputStage;
         // Chain state: read it only while no block is being processed.
-        double stage1Out, stage2Out;
+        double highpassPrev, stage1Out, stage2Out;
         double stage1Section4, stage2Section4, outputSection4;
         std::uint32_t chainResets;  // blocks after which a non-finite chain state was cleared
     };

@@ -103,7 +103,7 @@ TEST(ChannelModes, ProgramZeroPassesTheChainInput) {
         float monomode;
         int source;  // 0 mean, 1 left, 2 right
     };
-    for (const Case c : {Case{0.0f, 0}, Case{0.5f, 1}, Case{0.7f, 2}, Case{1.0f, 2}}) {
+    for (const Case c : {Case{0.0f, 0}, Case{0.5f, 1}, Case{0.7f, 2}, Case{1.0f, 2}, Case{2.0f, 2}}) {
         auto p = ready(0);
         p->setParameter(kMonomode, c.monomode);
         const Stereo in = noise(20000, 1.0f, 3);
@@ -116,6 +116,13 @@ TEST(ChannelModes, ProgramZeroPassesTheChainInput) {
             ASSERT_EQ(out.left[i], out.right[i]);
         }
     }
+}
+
+TEST(InputHighpass, CarriesTheSteadyOffsetOfItsConstant) {
+    auto p = ready(0);
+    run(*p, Stereo(20000));  // silence
+    EXPECT_NEAR(p->derived().highpassPrev, 0.0001 / (95.0 / 44100.0), 1e-9);
+    EXPECT_NEAR(p->derived().highpassPrev, 0.0464, 1e-4);
 }
 
 TEST(DryPath, BeforeAnySampleRateOnlyTheDrySignalComesOut) {

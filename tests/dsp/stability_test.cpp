@@ -45,6 +45,11 @@ TEST(StabilityLimit, LeavesStableFiguresUnchanged) {
             ASSERT_EQ(t.inputGain, (c * c) * (0.35013 * (c * c)));
         }
     }
+    // The rule's own figures: one section alone stops being stable at c = 2, which the output
+    // stage (F = 1) reaches below about 24400 Hz, and stage 1 at 44100 Hz from Freq1 1.313.
+    EXPECT_NEAR(tuningC(1.0, 22050.0), 2.211772, 1e-6);
+    EXPECT_NEAR(tuningC(1.0, 24400.0), 2.0, 2e-3);
+    EXPECT_NEAR(tuningC(1.313 * 1.313, 44100.0), 2.0, 2e-3);
     // 44100 Hz up to Freq 1.0 is never limited; 32000 Hz at Freq 1.0 is.
     EXPECT_LT(tuningC(1.0, 44100.0), kFeedbackStageMaxC);
     EXPECT_GT(tuningC(1.0, 32000.0), kFeedbackStageMaxC);

@@ -63,8 +63,9 @@ void CMouseKnob::draw(CDrawContext* context) {
 
 bool CMouseKnob::isDirty() const {
     if (dirty) return true;
-    // Only a value that moves the handle by a pixel needs a repaint (and a report).
-    return valueToPoint() != lastDrawnHandle && !sameValue(value, oldValue);
+    // Only a value that moves the handle by a pixel needs a repaint (and a report). The
+    // value is compared first: an unchanged knob then costs no trigonometry.
+    return !sameValue(value, oldValue) && valueToPoint() != lastDrawnHandle;
 }
 
 CMouseEventResult CMouseKnob::onMouseDown(CPoint& where, const CButtonState& buttons) {

@@ -38,15 +38,19 @@ TEST(Threads, ProcessingParametersProgramsAndEditorAtOnce) {
     std::atomic<bool> stop{false};
     std::atomic<long> blocks{0}, writes{0}, programChanges{0}, nameReads{0}, editorCycles{0};
     std::atomic<int> tornNames{0}, nonFinite{0};
-    std::string firstTorn;
+    std::string firstTorn, firstNonFinite;
 
     std::thread audio([&] {
         StereoBuffer in(256), out(256);
         for (int i = 0; i < 256; ++i) in.left[i] = in.right[i] = static_cast<float>(std::sin(i * 0.1));
         while (!stop.load()) {
             plugin.process(in.channels, out.channels, 256);
-            for (float x : out.left)
-                if (!std::isfinite(x)) nonFinite.fetch_add(1);
+            for (float x : out.left) {
+                if (std::isfinite(x)) continue;
+                if (nonFinite.fetch_add(1) == 0) {  // what the parameters were when it happened
+                    for (int i = 0; i < kNumParams; ++i) firstNonFinite += " " + std::to_string(plugin.getParameter(i));
+                }
+            }
             blocks.fetch_add(1);
         }
     });
@@ -110,8 +114,10 @@ TEST(Threads, ProcessingParametersProgramsAndEditorAtOnce) {
     for (std::thread* t : {&audio, &writer1, &writer2, &programs, &reader, &editor}) t->join();
 
     EXPECT_EQ(tornNames.load(), 0) << "a reader saw \"" << firstTorn << "\"";
-    EXPECT_EQ(nonFinite.load(), 0);
-    EXPECT_TRUE(everyoneRan());
+    EXPECT_EQ(nonFinite.load(), 0) << "non-finite output samples; parameters then:" << firstNonFinite;
+    EXPECT_TRUE(everyoneRan()) << blocks.load() << " blocks, " << writes.load() << " writes, " << programChanges.load()
+                               << " program changes, " << nameReads.load() << " name reads, " << editorCycles.load()
+                               << " editor cycles";
     report("threads", "blocks processed", static_cast<double>(blocks.load()));
     report("threads", "parameter writes", static_cast<double>(writes.load()));
     report("threads", "program changes and renames", static_cast<double>(programChanges.load()));

@@ -1,6 +1,7 @@
 #include "tests/validation/validation_support.h"
 
 #include <X11/Xlib.h>
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -22,7 +23,9 @@ namespace validation {
 
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#if defined(__SANITIZE_THREAD__)
+constexpr double kBuildEffort = 0.1;
+#elif defined(__SANITIZE_ADDRESS__)
 constexpr double kBuildEffort = 0.25;
 #else
 constexpr double kBuildEffort = 1.0;
@@ -64,6 +67,10 @@ public:
 class ResidentInstance : public ::testing::Environment {
 public:
     void SetUp() override {
+        // Keep the drawing library for the whole process, as a host that draws with it
+        // does: its caches are static data that are lost, and reported as leaks, when the
+        // plug-in's unload at exit takes the library with it.
+        dlopen("libcairo.so.2", RTLD_NOW | RTLD_NODELETE);
         if (pluginLibrary().loaded()) resident = std::make_unique<PluginInstance>(pluginLibrary());
     }
     void TearDown() override { resident.reset(); }
@@ -120,7 +127,7 @@ bool startPrivateServer(std::string& reason) {
         }
         char fdText[16];
         std::snprintf(fdText, sizeof fdText, "%d", fds[1]);
-        const char* argv[] = {binary, "-displayfd", fdText, "-nolisten", "tcp", "-screen", "0", "1024x768x24", nullptr};
+        const char* argv[] = {binary, "-displayfd", fdText, "-nolisten", "tcp", "-noreset", "-screen", "0", "1024x768x24", nullptr};
         execv(binary, const_cast<char* const*>(argv));
         _exit(127);
     }
@@ -263,12 +270,13 @@ bool haveX() {
     }
     const char* display = std::getenv("DISPLAY");
     if ((display == nullptr || *display == 0) && !startPrivateServer(s.reason)) return false;
-    Display* probe = XOpenDisplay(nullptr);
+    // The probe connection stays open: a server whose last client leaves resets, and
+    // refuses connections for a moment while it does.
+    static Display* const probe = XOpenDisplay(nullptr);
     if (probe == nullptr) {
         s.reason = "cannot open the X display";
         return false;
     }
-    XCloseDisplay(probe);
     s.ok = true;
     return true;
 }

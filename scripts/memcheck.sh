@@ -35,7 +35,7 @@ for name in "${programs[@]}"; do
   fi
   log="$build/memcheck-$name.log"
   echo "== memcheck: $name"
-  if valgrind --tool=memcheck --error-exitcode=1 --leak-check=full \
+  if valgrind --tool=memcheck --error-exitcode=1 --leak-check=full --keep-debuginfo=yes \
       --show-leak-kinds=definite,indirect --errors-for-leak-kinds=definite,indirect \
       --suppressions="$root/tests/validation/valgrind.supp" \
       --log-file="$log.%p" "$binary" --gtest_brief=1 >"$log" 2>&1; then

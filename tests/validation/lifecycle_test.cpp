@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
+#include <cstdlib>
 #include <cmath>
 #include <filesystem>
 #include <random>
@@ -168,18 +170,18 @@ TEST(Lifecycle, HundredInstancesSomeOnSeveralThreads) {
     report("lifecycle", "instances", kHeld + made.load());
 }
 
-// The library loaded, used with its editor and unloaded 50 times. A private copy of the
-// file makes sure each dlclose really unmaps it (the suite's own handle stays elsewhere).
-TEST(Lifecycle, LoadUseUnloadFiftyTimes) {
-    ASSERT_TRUE(pluginLibrary().loaded()) << pluginLibrary().error();
+// The library loaded, used with its editor and unloaded 50 times, in a process of its own
+// (this program started again) where nothing else holds the library or what it loads: a
+// private copy of the file makes sure each dlclose really unmaps it, and the heap must not
+// grow from load to load.
+void loadUseUnload(int cycles, int& done, std::size_t& growth) {
     namespace fs = std::filesystem;
     const fs::path copy = fs::temp_directory_path() / ("quorvane-unload-" + std::to_string(getpid()) + ".so");
     fs::copy_file(QUORVANE_PLUGIN_PATH, copy, fs::copy_options::overwrite_existing);
     validation::XParent parent;
-    constexpr int kCycles = 50;
     std::size_t heapAfterWarmUp = 0;
-    int cycles = 0;
-    for (int n = 0; n < kCycles; ++n) {
+    done = 0;
+    for (int n = 0; n < cycles; ++n) {
         {
             PluginLibrary library(copy.string());
             ASSERT_TRUE(library.loaded()) << library.error();
@@ -200,17 +202,35 @@ TEST(Lifecycle, LoadUseUnloadFiftyTimes) {
             ADD_FAILURE() << "the library stays mapped after dlclose (cycle " << n << ")";
             break;
         }
-        ++cycles;
+        ++done;
         if (n == 4) heapAfterWarmUp = mallinfo2().uordblks;
     }
     const std::size_t heapAtEnd = mallinfo2().uordblks;
     fs::remove(copy);
-    // Allocator and loader bookkeeping wobble a little; a leak per load would grow steadily.
-    if (heapAfterWarmUp != 0) {
-        EXPECT_LT(heapAtEnd, heapAfterWarmUp + 64 * 1024)
-            << "heap grew by " << (heapAtEnd - heapAfterWarmUp) << " bytes over " << kCycles - 5 << " loads";
+    growth = heapAfterWarmUp != 0 && heapAtEnd > heapAfterWarmUp ? heapAtEnd - heapAfterWarmUp : 0;
+}
+
+TEST(Lifecycle, LoadUseUnloadFiftyTimes) {
+    if (std::getenv("QUORVANE_VALIDATION_ISOLATED") != nullptr) {
+        // The run inside the process of its own: report the figures to the parent.
+        int done = 0;
+        std::size_t growth = 0;
+        loadUseUnload(50, done, growth);
+        std::printf("isolated: %d cycles, heap growth %zu bytes\n", done, growth);
+        // Allocator and loader bookkeeping wobble a little; a leak per load grows steadily.
+        EXPECT_LT(growth, 64u * 1024u) << "heap grew by " << growth << " bytes over 45 loads";
+        return;
     }
-    report("lifecycle", "load-use-unload cycles", cycles);
+    ASSERT_TRUE(pluginLibrary().loaded()) << pluginLibrary().error();
+    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    const std::string problem = validation::inChild([&] {
+        setenv("QUORVANE_VALIDATION_ISOLATED", "1", 1);
+        const char* argv[] = {self.c_str(), "--gtest_filter=Lifecycle.LoadUseUnloadFiftyTimes", "--gtest_brief=1", nullptr};
+        execv(self.c_str(), const_cast<char* const*>(argv));
+        return std::string("cannot start ") + self;
+    }, 120);
+    EXPECT_EQ(problem, "") << "the load-use-unload run in a process of its own failed (its output is above)";
+    report("lifecycle", "load-use-unload cycles (own process)", 50);
 }
 
 }  // namespace

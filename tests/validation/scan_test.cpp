@@ -108,7 +108,10 @@ TEST_F(Scan, EditorWhileProcessingAndWithoutSetUp) {
         std::atomic<bool> stop{false};
         std::thread audio([&] {
             StereoBuffer in(128, 0.2f, 0.2f), out(128);
-            while (!stop.load()) plugin.process(in.channels, out.channels, 128);
+            while (!stop.load()) {
+                plugin.process(in.channels, out.channels, 128);
+                std::this_thread::yield();  // a host's audio thread waits for the next period
+            }
         });
         for (int n = 0; n < 5; ++n) {
             plugin.dispatch(effEditOpen, 0, 0, parent.handle());

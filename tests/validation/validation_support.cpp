@@ -67,6 +67,7 @@ public:
 class ResidentInstance : public ::testing::Environment {
 public:
     void SetUp() override {
+        if (std::getenv("QUORVANE_VALIDATION_ISOLATED") != nullptr) return;  // nothing else loaded there
         // Keep the drawing library for the whole process, as a host that draws with it
         // does: its caches are static data that are lost, and reported as leaks, when the
         // plug-in's unload at exit takes the library with it.

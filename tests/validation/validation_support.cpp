@@ -1,7 +1,6 @@
 #include "tests/validation/validation_support.h"
 
 #include <X11/Xlib.h>
-#include <dlfcn.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -68,10 +67,6 @@ class ResidentInstance : public ::testing::Environment {
 public:
     void SetUp() override {
         if (std::getenv("QUORVANE_VALIDATION_ISOLATED") != nullptr) return;  // nothing else loaded there
-        // Keep the drawing library for the whole process, as a host that draws with it
-        // does: its caches are static data that are lost, and reported as leaks, when the
-        // plug-in's unload at exit takes the library with it.
-        dlopen("libcairo.so.2", RTLD_NOW | RTLD_NODELETE);
         if (pluginLibrary().loaded()) resident = std::make_unique<PluginInstance>(pluginLibrary());
     }
     void TearDown() override { resident.reset(); }

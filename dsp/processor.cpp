@@ -62,7 +62,7 @@ double runChain(FrontState& front, Stage2PartState& middle, OutputPartState& bac
     // sample, so that more samples overlap.
     double y[kRun], w[kRun];
     for (std::int32_t k = 0; k < m; ++k) y[k] = outputLadderPart(s3, c, h[k], out1[k], out2[k]);
-    for (std::int32_t k = 0; k < m; ++k) w[k] = outputCurve(y[k], c.outputStage.driveMode, c.outputStage.curveCubic);
+    outputCurveRun(y, w, m, c.outputStage.driveMode, c.outputStage.curveCubic);
     double last = 0.0;
     for (std::int32_t k = 0; k < m; ++k) {
         last = dcBlockAndMixPart(s3, c, x[k], w[k], gain[k]);

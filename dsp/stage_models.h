@@ -91,13 +91,6 @@ QV_HOT inline double ladderCore(LadderSections& s, double pole, double v) {
     return ladderSection(s, 3, pole, y3);
 }
 
-// Branch-free selection by the sign of a value. The signs of noise are unpredictable, and a
-// mispredicted branch costs more than the whole select. The mask is set for x >= 0.
-QV_HOT inline __m128d maskNonNegative(double x) { return _mm_cmpge_sd(_mm_set_sd(x), _mm_setzero_pd()); }
-QV_HOT inline double chooseWhere(__m128d mask, double ifSet, double ifClear) {
-    return _mm_cvtsd_f64(_mm_or_pd(_mm_and_pd(mask, _mm_set_sd(ifSet)), _mm_andnot_pd(mask, _mm_set_sd(ifClear))));
-}
-
 // The half-wave selections as single max/min instructions (x > 0 ? x : 0 and x < 0 ? x : 0,
 // NaN giving 0); the compiler would otherwise branch on the unpredictable sign. They differ
 // from "x >= 0 ? x : 0" (and "x <= 0 ? x : 0") only for x = -0.0, which gives +0.0 here.
@@ -135,26 +128,58 @@ QV_HOT inline double stage2Update(LadderSections& st, const Stage2Coefficients& 
     return (q * ((c.dynCubic * q) * q + c.dynLinear)) * gain2Factor;
 }
 
-// The output stage's saturation curve for ladder output y, in drive mode driveMode with
-// cubic coefficient d. The rule adds a term for y >= 0 and a term for y <= 0, each 0 when
-// its condition fails; here only the side selected by the sign of y is computed, with one
-// division. That gives the same value: at y = 0 both terms are 0, neither term can be
-// -0.0, and a NaN (both conditions false) gives 0. In drive mode 1 the argument is chosen
-// the same way; its zero sign at y = -0.5 does not reach the result.
-QV_HOT inline double outputCurve(double y, std::int32_t driveMode, double d) {
-    if (y != y) return 0.0;  // NaN
-    const __m128d positive = maskNonNegative(y);
-    double u = y;
-    if (driveMode != 0) {
-        const double yy = y * y;
-        const double cubic = (y * d) * yy;
-        u = chooseWhere(positive, (yy + y) + cubic, -((yy + y) - cubic));
+// Branch-free selection in both lanes of a pair of samples: ifSet where the mask is set.
+// The signs of noise are unpredictable, and a mispredicted branch costs more than the
+// whole select.
+QV_HOT inline __m128d choosePair(__m128d mask, __m128d ifSet, __m128d ifClear) {
+    return _mm_or_pd(_mm_and_pd(mask, ifSet), _mm_andnot_pd(mask, ifClear));
+}
+
+// The output stage's saturation curve for two ladder outputs y at once (the curve has no
+// memory, so samples are independent; each lane gives exactly the scalar operations' bits),
+// shaped (drive mode not 0) or not, with cubic coefficient d. The rule adds a term for
+// y >= 0 and a term for y <= 0, each 0 when its condition fails; here only the side
+// selected by the sign of y is computed, with one division. That gives the same value: at
+// y = 0 both terms are 0, neither term can be -0.0, and a NaN (both conditions false)
+// gives 0. When shaped, the argument is chosen the same way; its zero sign at y = -0.5
+// does not reach the result.
+QV_HOT inline __m128d outputCurvePair(__m128d y, bool shaped, double d) {
+    const __m128d one = _mm_set1_pd(1.0);
+    const __m128d dd = _mm_set1_pd(d);
+    const __m128d positive = _mm_cmpge_pd(y, _mm_setzero_pd());
+    const __m128d number = _mm_cmpord_pd(y, y);
+    __m128d u = y;
+    if (shaped) {
+        const __m128d yy = _mm_mul_pd(y, y);
+        const __m128d cubic = _mm_mul_pd(_mm_mul_pd(y, dd), yy);
+        const __m128d sum = _mm_add_pd(yy, y);
+        const __m128d negated = _mm_xor_pd(_mm_sub_pd(sum, cubic), _mm_set1_pd(-0.0));
+        u = choosePair(positive, _mm_add_pd(sum, cubic), negated);
     }
-    const double uu = u * u;
-    const double base = (uu + 1.0) + u;
-    const double cubic = (d * uu) * u;
-    const double q = 1.0 / chooseWhere(positive, base + cubic, (2.0 - base) - cubic);
-    return chooseWhere(positive, 1.0 - q, q - 1.0);
+    const __m128d uu = _mm_mul_pd(u, u);
+    const __m128d base = _mm_add_pd(_mm_add_pd(uu, one), u);
+    const __m128d cubic = _mm_mul_pd(_mm_mul_pd(dd, uu), u);
+    const __m128d denominator =
+        choosePair(positive, _mm_add_pd(base, cubic), _mm_sub_pd(_mm_sub_pd(_mm_set1_pd(2.0), base), cubic));
+    const __m128d q = _mm_div_pd(one, denominator);
+    return _mm_and_pd(number, choosePair(positive, _mm_sub_pd(one, q), _mm_sub_pd(q, one)));
+}
+QV_HOT inline double outputCurve(double y, std::int32_t driveMode, double d) {
+    return _mm_cvtsd_f64(outputCurvePair(_mm_set_sd(y), driveMode != 0, d));
+}
+
+// The curve over a run of m ladder outputs y into w, two samples at a time.
+template <bool shaped>
+QV_HOT inline void outputCurveRunOf(const double* y, double* w, std::int32_t m, double d) {
+    std::int32_t k = 0;
+    for (; k + 2 <= m; k += 2) _mm_storeu_pd(w + k, outputCurvePair(_mm_loadu_pd(y + k), shaped, d));
+    if (k < m) w[k] = _mm_cvtsd_f64(outputCurvePair(_mm_set_sd(y[k]), shaped, d));
+}
+QV_HOT inline void outputCurveRun(const double* y, double* w, std::int32_t m, std::int32_t driveMode, double d) {
+    if (driveMode != 0)
+        outputCurveRunOf<true>(y, w, m, d);
+    else
+        outputCurveRunOf<false>(y, w, m, d);
 }
 
 // The output stage: ladder without feedback on v × inputGain, then the curve.

@@ -17,6 +17,7 @@
 #include <random>
 
 #include "effect/factory_programs.h"
+#include "tests/gui_x11/xvfb_server.h"
 
 namespace validation {
 
@@ -79,8 +80,10 @@ private:
     ::testing::AddGlobalTestEnvironment(new ResidentInstance);
 
 // A private X server for this test program, started on first use when $DISPLAY is unset.
+// Forked children (the scans) inherit the pointer but must not stop the server: only the
+// process that started it does, at its exit.
 struct PrivateServer {
-    pid_t pid = -1;
+    XvfbServer* server = nullptr;
     pid_t owner = -1;
     bool tried = false;
     bool ok = false;
@@ -94,61 +97,29 @@ PrivateServer& server() {
 
 void stopPrivateServer() {
     PrivateServer& s = server();
-    if (s.pid > 0 && getpid() == s.owner) {
-        kill(s.pid, SIGTERM);
-        waitpid(s.pid, nullptr, 0);
-        s.pid = -1;
+    if (s.server != nullptr && getpid() == s.owner) {
+        delete s.server;
+        s.server = nullptr;
     }
 }
 
 bool startPrivateServer(std::string& reason) {
-    const char* candidates[] = {"/usr/bin/Xvfb", "/usr/local/bin/Xvfb"};
-    const char* binary = nullptr;
-    for (const char* c : candidates)
-        if (access(c, X_OK) == 0) binary = c;
-    if (binary == nullptr) {
+    if (!XvfbServer::available()) {
         reason = "DISPLAY is not set and Xvfb is not installed";
         return false;
     }
-    int fds[2];
-    if (pipe(fds) != 0) return false;
-    const pid_t pid = fork();
-    if (pid < 0) return false;
-    if (pid == 0) {
-        close(fds[0]);
-        const int devnull = open("/dev/null", O_RDWR);
-        if (devnull >= 0) {
-            dup2(devnull, 1);
-            dup2(devnull, 2);
-        }
-        char fdText[16];
-        std::snprintf(fdText, sizeof fdText, "%d", fds[1]);
-        const char* argv[] = {binary, "-displayfd", fdText, "-nolisten", "tcp", "-noreset", "-screen", "0", "1024x768x24", nullptr};
-        execv(binary, const_cast<char* const*>(argv));
-        _exit(127);
-    }
-    close(fds[1]);
-    std::string number;
-    pollfd p{fds[0], POLLIN, 0};
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (std::chrono::steady_clock::now() < deadline) {
-        if (poll(&p, 1, 100) <= 0) continue;
-        char c;
-        const ssize_t n = read(fds[0], &c, 1);
-        if (n <= 0 || c == '\n') break;
-        number += c;
-    }
-    close(fds[0]);
-    if (number.empty()) {
-        kill(pid, SIGKILL);
-        waitpid(pid, nullptr, 0);
-        reason = "the private Xvfb did not start";
+    auto* started = new XvfbServer;
+    std::string error;
+    const std::string display = started->start(error);
+    if (display.empty()) {
+        delete started;
+        reason = "the private Xvfb did not start: " + error;
         return false;
     }
-    server().pid = pid;
+    server().server = started;
     server().owner = getpid();
     std::atexit(stopPrivateServer);
-    setenv("DISPLAY", (":" + number).c_str(), 1);
+    setenv("DISPLAY", display.c_str(), 1);
     return true;
 }
 

@@ -11,9 +11,7 @@
 #include <atomic>
 #include <cstdint>
 
-// The per-sample code must be inlined into the block loop, where its states live in
-// registers; a call per sample would force them through memory.
-#define QV_HOT [[gnu::always_inline]]
+#include "dsp/pairs.h"
 
 // Memory of one ladder: each section's output and input at the previous update.
 struct LadderSections {
@@ -104,10 +102,15 @@ QV_HOT inline double negativePart(double x) { return _mm_cvtsd_f64(_mm_min_sd(_m
 // emphasis, ladder with feedback of the previous fourth output, Dyn1 polynomial, Gain1.
 // In two steps: the drive term from h, which does not depend on the stage's state, then
 // the feedback loop and the output polynomial.
+QV_HOT inline __m128d stage1DrivePair(const Stage1Coefficients& c, __m128d h) {
+    const __m128d p = _mm_max_pd(h, _mm_setzero_pd());  // as positivePart, in both lanes
+    const __m128d u = _mm_mul_pd(_mm_add_pd(p, _mm_mul_pd(_mm_sub_pd(h, p), _mm_set1_pd(c.flipMix))),
+                                 _mm_set1_pd(c.flipNorm));
+    const __m128d emphasis = _mm_mul_pd(_mm_mul_pd(_mm_mul_pd(_mm_set1_pd(c.emphasis), u), u), u);
+    return _mm_add_pd(_mm_add_pd(_mm_set1_pd(0.0001), u), emphasis);
+}
 QV_HOT inline double stage1Drive(const Stage1Coefficients& c, double h) {
-    const double p = positivePart(h);
-    const double u = (p + (h - p) * c.flipMix) * c.flipNorm;
-    return (0.0001 + u) + ((c.emphasis * u) * u) * u;
+    return _mm_cvtsd_f64(stage1DrivePair(c, _mm_set_sd(h)));
 }
 QV_HOT inline double stage1Loop(LadderSections& s, const Stage1Coefficients& c, double gain1Factor, double drive) {
     const double v = (drive - c.feedback * s.sectionOut[3]) * c.inputGain;
@@ -126,13 +129,6 @@ QV_HOT inline double stage2Update(LadderSections& st, const Stage2Coefficients& 
     const double y = ladderCore(st, c.pole, v);
     const double q = positivePart(y);
     return (q * ((c.dynCubic * q) * q + c.dynLinear)) * gain2Factor;
-}
-
-// Branch-free selection in both lanes of a pair of samples: ifSet where the mask is set.
-// The signs of noise are unpredictable, and a mispredicted branch costs more than the
-// whole select.
-QV_HOT inline __m128d choosePair(__m128d mask, __m128d ifSet, __m128d ifClear) {
-    return _mm_or_pd(_mm_and_pd(mask, ifSet), _mm_andnot_pd(mask, ifClear));
 }
 
 // The output stage's saturation curve for two ladder outputs y at once (the curve has no
@@ -168,12 +164,10 @@ QV_HOT inline double outputCurve(double y, std::int32_t driveMode, double d) {
     return _mm_cvtsd_f64(outputCurvePair(_mm_set_sd(y), driveMode != 0, d));
 }
 
-// The curve over a run of m ladder outputs y into w, two samples at a time.
+// The curve over a run of m ladder outputs y into w.
 template <bool shaped>
 QV_HOT inline void outputCurveRunOf(const double* y, double* w, std::int32_t m, double d) {
-    std::int32_t k = 0;
-    for (; k + 2 <= m; k += 2) _mm_storeu_pd(w + k, outputCurvePair(_mm_loadu_pd(y + k), shaped, d));
-    if (k < m) w[k] = _mm_cvtsd_f64(outputCurvePair(_mm_set_sd(y[k]), shaped, d));
+    forPairs(m, [&](std::int32_t k, std::int32_t n) { storePair(w + k, outputCurvePair(loadPair(y + k, n), shaped, d), n); });
 }
 QV_HOT inline void outputCurveRun(const double* y, double* w, std::int32_t m, std::int32_t driveMode, double d) {
     if (driveMode != 0)

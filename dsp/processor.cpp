@@ -75,6 +75,20 @@ double runChain(FrontState& front, Stage2PartState& middle, OutputPartState& bac
     return last;
 }
 
+// The chain inputs of m samples by the channel mode, in pairs: widening and the mono sum
+// give the same bits two at a time.
+QV_HOT inline __m128d widenPair(const float* p, std::int32_t n) {
+    const __m128 f = n == 2 ? _mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p))) : _mm_load_ss(p);
+    return _mm_cvtps_pd(f);
+}
+void chainInputs(std::int32_t channelMode, const float* inL, const float* inR, double* x, std::int32_t m) {
+    forPairs(m, [&](std::int32_t k, std::int32_t n) {
+        const __m128d l = widenPair(inL + k, n), r = widenPair(inR + k, n);
+        const __m128d v = channelMode == 0 ? _mm_mul_pd(_mm_add_pd(l, r), _mm_set1_pd(0.5)) : channelMode == 1 ? l : r;
+        storePair(x + k, v, n);
+    });
+}
+
 double outvolGain(float outvol) { return outvol == 1.0f ? 0.5 : 1.0; }
 
 }  // namespace
@@ -303,13 +317,12 @@ void Processor::process(const float* const* inputs, float* const* outputs, std::
 
         // The run: samples i .. i + m - 1.
         const std::int32_t limit = std::min(kRun, sampleFrames - i);
-        std::int32_t m = 0;
-        do {
-            gain[m] = muteStep();
-            const double l = inL[i + m], r = inR[i + m];
-            x[m] = c.channelMode == 0 ? (l + r) * 0.5 : c.channelMode == 1 ? l : r;
-            ++m;
-        } while (m < limit && coefficientVersion.load(std::memory_order_acquire) == version);
+        // First how far the run goes (a change seen after a sample ends it there), then that
+        // many mute steps and chain inputs, each in a short loop of its own.
+        std::int32_t m = 1;
+        while (m < limit && coefficientVersion.load(std::memory_order_acquire) == version) ++m;
+        for (std::int32_t k = 0; k < m; ++k) gain[k] = muteStep();
+        chainInputs(c.channelMode, inL + i, inR + i, x, m);
 
         left = right = runChain(s1, s2, s3, c, x, gain, m, outL + i, outR + i);
         i += m;

@@ -1,0 +1,79 @@
+-- Builds an Ardour session headlessly with one stereo track carrying
+-- "Hosts Raw Player" (a known input) followed by the plug-in, exports the
+-- master bus once dry and once per factory program, and saves the session
+-- (last program, Gain1 changed) so that ardour7-export can reload it.
+-- Settings come from the environment (see scripts/try-in-hosts.sh).
+local session_dir = os.getenv ("HOSTS_SESSION") or "/tmp/hosts-session"
+local out_dir = os.getenv ("HOSTS_OUT") or "/tmp/hosts-out"
+local frames = tonumber (os.getenv ("HOSTS_FRAMES") or "48000")
+local tail = 4800
+local programs = {}
+for n in string.gmatch (os.getenv ("HOSTS_PROGRAMS") or "0 1 3 7 8", "%d+") do
+	programs[#programs + 1] = tonumber (n)
+end
+
+local function fail (msg) print ("FAIL " .. msg) os.exit (1) end
+
+AudioEngine:set_backend ("None (Dummy)", "", "")
+if AudioEngine:start (false) ~= 0 then fail ("engine did not start") end
+Session = create_session (session_dir, "hosts", 48000)
+if not Session then fail ("no session") end
+
+local track = Session:new_audio_track (2, 2, nil, 1, "Quorvane track", -1, ARDOUR.TrackMode.Normal, true):front ()
+local player = ARDOUR.LuaAPI.new_luaproc (Session, "Hosts Raw Player")
+if player:isnil () then fail ("Hosts Raw Player not found") end
+local proc = ARDOUR.LuaAPI.new_plugin (Session, "Quorvane", ARDOUR.PluginType.LXVST, "")
+if proc:isnil () then fail ("Ardour did not discover Quorvane (scan cache?)") end
+track:add_processor_by_index (player, 0, nil, true)
+track:add_processor_by_index (proc, 1, nil, true)
+local plugin = proc:to_insert ():plugin (0)
+
+print (string.format ("PLUGIN name=%q maker=%q uid=%s params=%d", plugin:name (), plugin:maker (), plugin:unique_id (), plugin:parameter_count ()))
+for i = 0, plugin:parameter_count () - 1 do
+	local _, t = plugin:get_parameter_descriptor (i, ARDOUR.ParameterDescriptor ())
+	local d = t[2]
+	print (string.format ("PARAM %2d %-9s lower=%g upper=%g toggled=%s value=%.6f", i, plugin:parameter_label (i),
+		d.lower, d.upper, tostring (d.toggled), ARDOUR.LuaAPI.get_processor_param (proc, i, true)))
+end
+for p in plugin:get_info ():get_presets (false):iter () do
+	print (string.format ("PRESET %q %s", p.label, p.uri))
+end
+
+local function export (name)
+	-- let idle cycles run first, so a program change's muted samples are over
+	ARDOUR.LuaAPI.wait_for_process_callback (20, 4000)
+	local e = Session:simple_export ()
+	e:set_preset ("6b1c1d52-5e0e-4c7e-9a43-3c1e2f0a9b11")
+	e:set_folder (out_dir)
+	e:set_range (0, frames + tail)
+	local ok = e:check_outputs () and e:run_export ()
+	os.rename (out_dir .. "/export.wav", out_dir .. "/" .. name .. ".wav")
+	print (string.format ("EXPORT %s %s", name, tostring (ok)))
+end
+
+proc:deactivate ()
+export ("dry")
+proc:activate ()
+
+for _, n in ipairs (programs) do
+	local uri = string.format ("VST:%s:%04d", plugin:unique_id (), n)
+	local preset = plugin:preset_by_uri (uri)
+	if not preset then fail ("no preset " .. uri) end
+	print (string.format ("LOAD %s %q %s", uri, preset.label, tostring (plugin:load_preset (preset))))
+	local row = {}
+	for i = 0, plugin:parameter_count () - 1 do
+		row[#row + 1] = string.format ("%.4f", ARDOUR.LuaAPI.get_processor_param (proc, i, true))
+	end
+	print ("VALUES " .. table.concat (row, " "))
+	export (string.format ("prog%d", n))
+end
+
+-- a parameter write from the host, on top of the last program
+ARDOUR.LuaAPI.set_processor_param (proc, 15, 0.9)
+print (string.format ("SET Gain1 -> %.6f", ARDOUR.LuaAPI.get_processor_param (proc, 15, true)))
+export ("last-gain1")
+
+-- the session range is added to the saved file afterwards (set_session_range.py):
+-- the bindings cannot make one in a session without regions
+Session:save_state ("", false, false, false, false, false)
+print ("SAVED " .. session_dir)

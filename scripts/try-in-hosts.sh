@@ -1,0 +1,226 @@
+#!/usr/bin/env bash
+# Tries the plug-in in real hosts, headlessly, as a user would:
+#   1. Ardour 7: a session with a stereo track carrying Quorvane, exported once
+#      dry and once per factory program from Lua, then saved, reloaded and
+#      exported again with ardour7-export; every export is compared with the
+#      project's own renderer on the same input.
+#   2. Audacity 3.2 under Xvfb: the effect applied to the same input through
+#      mod-script-pipe, exported and compared with the renderer.
+# Not part of the test command: it needs Ardour 7, Audacity, Xvfb and sox
+# (apt-get install ardour audacity xvfb sox). Everything it writes stays in
+# $HOSTS_WORK (default /tmp/quorvane-hosts): private config, cache and home
+# folders, so the user's own host settings are never touched.
+#
+# Usage: scripts/try-in-hosts.sh [ardour|audacity]...   (default: both)
+# Environment: HOSTS_BUILD (build folder, default build-hosts), HOSTS_WORK,
+#              HOSTS_SKIP_BUILD=1 (test the libraries already built there),
+#              HOSTS_PROGRAMS (factory programs for Ardour, default "0 1 3 7 8").
+set -uo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+here="$root/scripts/hosts"
+build="${HOSTS_BUILD:-$root/build-hosts}"
+work="${HOSTS_WORK:-/tmp/quorvane-hosts}"
+programs="${HOSTS_PROGRAMS:-0 1 3 7 8}"
+steps=("$@")
+[ ${#steps[@]} -eq 0 ] && steps=(ardour audacity)
+
+failures=0
+pass() { echo "PASS $*"; }
+fail() { echo "FAIL $*"; failures=$((failures + 1)); }
+need() { command -v "$1" >/dev/null || { echo "missing $1 ($2)"; exit 2; }; }
+compare() { python3 "$here/compare_wav.py" "$@"; }
+
+started_pids=()
+cleanup() {
+    for pid in "${started_pids[@]}"; do kill "$pid" 2>/dev/null; done
+}
+trap cleanup EXIT
+
+need cmake "cmake"
+need sox "apt-get install sox"
+need python3 "python3"
+
+echo "== build ($build)"
+if [ "${HOSTS_SKIP_BUILD:-0}" = 1 ]; then
+    echo "using the libraries already in $build"
+else
+cmake -S "$root" -B "$build" -DQUORVANE_BUILD_TESTS=OFF -DQUORVANE_BUILD_BENCH=OFF >"$work.cmake.log" 2>&1 &&
+    cmake --build "$build" -j8 --target Quorvane quorvane-render >>"$work.cmake.log" 2>&1 ||
+    { echo "build failed, see $work.cmake.log (HOSTS_SKIP_BUILD=1 uses the last build)"; exit 2; }
+fi
+render="$build/quorvane-render"
+plugin="$build/Quorvane.so"
+
+rm -rf "$work" && mkdir -p "$work"
+# The input: the renderer's test signal at 48 kHz, right channel 3 dB lower so
+# that the channel mean differs from either side.
+"$render" --make-test-signal "$work/test44.wav" >/dev/null
+sox "$work/test44.wav" -r 48000 -e floating-point -b 32 "$work/mono48.wav" rate -v 48000
+sox "$work/mono48.wav" -e floating-point -b 32 "$work/right48.wav" remix 1v0.7
+sox -M "$work/mono48.wav" "$work/right48.wav" -e floating-point -b 32 "$work/in48.wav"
+frames=$(sox --i -s "$work/in48.wav")
+tail_frames=4800
+
+run_ardour() {
+    need ardour7-lua "apt-get install ardour"
+    local a="$work/ardour"
+    mkdir -p "$a/config/ardour7/scripts" "$a/config/ardour7/export" "$a/cache" "$a/plugins" "$a/out"
+    export XDG_CONFIG_HOME="$a/config" XDG_CACHE_HOME="$a/cache" LXVST_PATH="$a/plugins"
+    # Ardour takes a scan-cache entry as stale unless it is strictly newer than
+    # the library; the scanner stamps it with the library's whole-second time,
+    # so give the library a whole-second time in the past.
+    cp "$plugin" "$a/plugins/Quorvane.so"
+    touch -d "@$(($(date +%s) - 10))" "$a/plugins/Quorvane.so"
+    if (cd /usr/lib/ardour7 && LD_LIBRARY_PATH=/usr/lib/ardour7 timeout 60 ./ardour-vst-scanner -f -q "$a/plugins/Quorvane.so"); then
+        pass "ardour: ardour-vst-scanner indexed the plug-in"
+    else
+        fail "ardour: ardour-vst-scanner"; return
+    fi
+    # the input for the player, in parts the Lua DSP interpreter can hold
+    sox "$work/in48.wav" -t f32 -L "$a/in48.f32"
+    (cd "$a" && split -b 131072 -d -a 3 in48.f32 in48.f32. && rm in48.f32)
+    echo "$frames" >"$a/in48.f32.frames"
+    sed "s|@RAW_PATH@|$a/in48.f32|" "$here/wav_player.lua" >"$a/config/ardour7/scripts/hosts_raw_player.lua"
+    cp "$here/float-wav.preset" "$a/config/ardour7/export/"
+
+    HOSTS_SESSION="$a/session" HOSTS_OUT="$a/out" HOSTS_FRAMES="$frames" HOSTS_PROGRAMS="$programs" \
+        timeout 300 ardour7-lua "$here/ardour_session.lua" >"$a/lua.log" 2>&1
+    local rc=$?
+    grep -E "^(PLUGIN|PARAM|PRESET|LOAD|VALUES|SET|EXPORT|SAVED|FAIL) " "$a/lua.log"
+    if [ $rc -ne 0 ] || ! grep -q "^SAVED " "$a/lua.log"; then
+        fail "ardour: Lua session script (exit $rc, log $a/lua.log)"; return
+    fi
+    pass "ardour: session built, plug-in loaded, $(grep -c '^EXPORT .* true' "$a/lua.log") exports"
+
+    if compare "$work/in48.wav" "$a/out/dry.wav" --frames "$frames" >"$a/cmp-dry.txt"; then
+        pass "ardour: dry export equals the input"
+    else
+        cat "$a/cmp-dry.txt"; fail "ardour: dry export differs from the input"
+    fi
+    for n in $programs; do
+        "$render" --plugin "$a/plugins/Quorvane.so" --program "$n" "$a/out/dry.wav" "$a/out/ref$n.wav" >/dev/null
+        # a fresh renderer instance starts from rest state while Ardour's instance
+        # has idled before the export, so the first second may differ slightly
+        if compare "$a/out/prog$n.wav" "$a/out/ref$n.wav" --skip 48000 >"$a/cmp-$n.txt"; then
+            pass "ardour: program $n matches the renderer after 1 s ($(compare "$a/out/prog$n.wav" "$a/out/ref$n.wav" --tolerance 1 | tail -1))"
+        else
+            cat "$a/cmp-$n.txt"; fail "ardour: program $n differs from the renderer"
+        fi
+    done
+    local last="${programs##* }"
+    "$render" --plugin "$a/plugins/Quorvane.so" --program "$last" --set Gain1=0.9 "$a/out/dry.wav" "$a/out/ref-last-gain1.wav" >/dev/null
+    if compare "$a/out/last-gain1.wav" "$a/out/ref-last-gain1.wav" --skip 48000 >"$a/cmp-gain1.txt"; then
+        pass "ardour: Gain1 written from Lua matches the renderer"
+    else
+        cat "$a/cmp-gain1.txt"; fail "ardour: Gain1 written from Lua differs from the renderer"
+    fi
+
+    python3 "$here/set_session_range.py" "$a/session/hosts.ardour" $((frames + tail_frames)) 48000
+    if timeout 120 ardour7-export -b float -o "$a/out/reloaded.wav" "$a/session" hosts >"$a/export.log" 2>&1; then
+        # ardour7-export runs the transport 256 samples ahead of the player's
+        # position, so its output is compared at that lag
+        if compare "$a/out/reloaded.wav" "$a/out/last-gain1.wav" --lag-search 1024 >"$a/cmp-reload.txt"; then
+            pass "ardour: reloaded session exports the saved state ($(tail -1 "$a/cmp-reload.txt"))"
+        else
+            cat "$a/cmp-reload.txt"; fail "ardour: reloaded session's export differs from the saved state"
+        fi
+    else
+        fail "ardour: ardour7-export (log $a/export.log)"
+    fi
+    unset XDG_CONFIG_HOME XDG_CACHE_HOME LXVST_PATH
+}
+
+run_audacity() {
+    need audacity "apt-get install audacity"
+    need Xvfb "apt-get install xvfb"
+    local h="$work/audacity" uid
+    uid=$(id -u)
+    if [ -e "/tmp/audacity_script_pipe.to.$uid" ] && pgrep -u "$uid" -x audacity >/dev/null; then
+        fail "audacity: another Audacity of this user holds the script pipe"; return
+    fi
+    mkdir -p "$h/.vst" "$h/.config/audacity" "$h/tmp"
+    cp "$plugin" "$h/.vst/Quorvane.so"
+    local module=/usr/lib/audacity/modules/mod-script-pipe.so
+    cat >"$h/.config/audacity/audacity.cfg" <<EOF
+PrefsVersion=1.1.1r1
+[Version]
+Major=3
+Minor=2
+Micro=4
+[GUI]
+ShowSplashScreen=0
+[Directories]
+TempDir=$h/tmp
+[Module]
+mod-script-pipe=1
+[ModulePath]
+mod-script-pipe=$module
+[ModuleDateTime]
+mod-script-pipe=$(date -u -r "$module" +%Y-%m-%dT%H:%M:%S)
+[FileFormats/ExportFormat_SF1_Type]
+WAV_10000=6
+[Quality]
+DitherAlgorithmChoice=None
+HQDitherAlgorithmChoice=None
+EOF
+    exec 9>"$h/display"
+    Xvfb -displayfd 9 -screen 0 1600x1000x24 -nolisten tcp >"$h/xvfb.log" 2>&1 &
+    started_pids+=($!)
+    local display=""
+    for _ in $(seq 50); do display=$(cat "$h/display"); [ -n "$display" ] && break; sleep 0.1; done
+    exec 9>&-
+    # First start: Audacity scans ~/.vst in a child process of its own, which
+    # loads mod-script-pipe too and makes the pipes anew, leaving the main
+    # process listening on pipes nobody can reach. So let it register the
+    # plug-in, stop it, and script a second start.
+    local registry="$h/.config/audacity/pluginregistry.cfg" pid
+    HOME="$h" DISPLAY=":$display" XDG_CONFIG_HOME="$h/.config" timeout 120 audacity >"$h/audacity-scan.log" 2>&1 &
+    pid=$!
+    for _ in $(seq 120); do grep -q "^Name=Quorvane" "$registry" 2>/dev/null && break; sleep 0.5; done
+    sleep 2
+    kill "$pid" 2>/dev/null
+    wait "$pid" 2>/dev/null
+    if grep -q "^Name=Quorvane" "$registry" 2>/dev/null; then
+        pass "audacity: scanned ~/.vst and registered Quorvane ($(grep -A8 '^Name=Quorvane' "$registry" | grep -E '^(Version|Enabled|Valid)=' | tr '\n' ' '))"
+    else
+        fail "audacity: Quorvane not in $registry"; return
+    fi
+    # a killed Audacity leaves its pipes behind; a client that opened those
+    # would never hear from the new one
+    rm -f "/tmp/audacity_script_pipe.to.$uid" "/tmp/audacity_script_pipe.from.$uid"
+    HOME="$h" DISPLAY=":$display" XDG_CONFIG_HOME="$h/.config" timeout 600 audacity >"$h/audacity.log" 2>&1 &
+    started_pids+=($!)
+    local cmds=("Import2: Filename=$work/in48.wav" "SelectAll:" "Quorvane:"
+                "Export2: Filename=$h/default.wav NumChannels=2")
+    if AUDACITY_PIPE_TIMEOUT=120 timeout 300 python3 "$here/audacity_pipe.py" "GetInfo: Type=Commands Format=Brief" >"$h/commands.txt" &&
+        grep -q '"Quorvane"' "$h/commands.txt"; then
+        pass "audacity: Quorvane is a scripting command"
+    else
+        fail "audacity: Quorvane not among the commands (see $h/commands.txt)"; return
+    fi
+    if AUDACITY_PIPE_TIMEOUT=120 timeout 300 python3 "$here/audacity_pipe.py" "${cmds[@]}" >"$h/pipe.log"; then
+        pass "audacity: applied and exported"
+    else
+        cat "$h/pipe.log"; fail "audacity: scripting commands"; return
+    fi
+    "$render" --plugin "$h/.vst/Quorvane.so" --program 0 "$work/in48.wav" "$h/ref0.wav" >/dev/null
+    if compare "$h/default.wav" "$h/ref0.wav" --skip 2048 >"$h/cmp.txt"; then
+        pass "audacity: result matches the renderer from frame 2048 on"
+    else
+        cat "$h/cmp.txt"; fail "audacity: result differs from the renderer"
+    fi
+    # Audacity selects program 0 when it loads the library; the program-change
+    # mute then silences the start of every applied selection.
+    if compare "$h/default.wav" "$h/ref0.wav" --frames 2048 --tolerance 1e-6 >"$h/cmp-start.txt"; then
+        pass "audacity: the first 2048 frames are processed"
+    else
+        fail "audacity: the first 2048 frames differ from the renderer ($(compare "$h/default.wav" --silent-prefix))"
+    fi
+}
+
+for step in "${steps[@]}"; do
+    echo "== $step"
+    "run_$step"
+done
+echo "== $failures failure(s); outputs in $work"
+[ "$failures" -eq 0 ]

@@ -28,7 +28,7 @@ QV_HOT inline bool allFinite(const FrontState& s1, const Stage2PartState& s2, co
     return acc == 0.0;
 }
 
-constexpr std::int32_t kRun = 64;  // samples per run of the chain's parts
+constexpr std::int32_t kRun = 128;  // samples per run of the chain's parts
 constexpr std::int32_t kLag = 4;   // how far stage 2 runs behind stage 1
 
 // One run of m <= kRun samples with the same coefficients: chain inputs x and gains in,

@@ -56,13 +56,18 @@ QV_HOT inline double stage2Part(Stage2PartState& s, const ChainCoefficients& c, 
     return s.stage2Out;
 }
 
-// (3) The output stage's ladder on the sum of the stage outputs (and, on the normal path,
-// the cubic input term); returns the ladder output y ...
-QV_HOT inline double outputLadderPart(OutputPartState& s, const ChainCoefficients& c, double h, double out1,
-                                      double out2) {
-    const double sum = out2 + out1;
-    const double v = c.soloPath ? sum : sum + (h * (h * h)) * c.empCubic;
-    return ladderCore(s.ladder, c.outputStage.pole, v * c.outputStage.inputGain);
+// (3) The output stage: its ladder input from the stage outputs (and, on the normal path,
+// the cubic input term), times the input gain; no memory, so in pairs ...
+QV_HOT inline __m128d outputLadderInputPair(const ChainCoefficients& c, __m128d h, __m128d out1, __m128d out2) {
+    const __m128d sum = _mm_add_pd(out2, out1);
+    const __m128d v =
+        c.soloPath ? sum : _mm_add_pd(sum, _mm_mul_pd(_mm_mul_pd(h, _mm_mul_pd(h, h)), _mm_set1_pd(c.empCubic)));
+    return _mm_mul_pd(v, _mm_set1_pd(c.outputStage.inputGain));
+}
+
+// ... its ladder, a recurrence, sample by sample; returns the ladder output y ...
+QV_HOT inline double outputLadderPart(OutputPartState& s, const ChainCoefficients& c, double ladderIn) {
+    return ladderCore(s.ladder, c.outputStage.pole, ladderIn);
 }
 
 // ... then the output stage's curve (outputCurve), then the DC blocker on the curve value w,

@@ -57,10 +57,15 @@ double runChain(FrontState& front, Stage2PartState& middle, OutputPartState& bac
         out2[k - lag] = stage2Part(s2, c, out1[k - lag], h[k - lag]);
     }
     for (std::int32_t k = m - lag; k < m; ++k) out2[k] = stage2Part(s2, c, out1[k], h[k]);
-    // The output part in three passes: each keeps a short chain of dependent operations per
-    // sample, so that more samples overlap.
-    double y[kRun], w[kRun];
-    for (std::int32_t k = 0; k < m; ++k) y[k] = outputLadderPart(s3, c, h[k], out1[k], out2[k]);
+    // The output part in passes: the ladder input in pairs, then the ladder, the curve in
+    // pairs, and the DC blocker with the mix; each pass keeps a short chain of dependent
+    // operations per sample, so that more samples overlap.
+    double ladderIn[kRun], y[kRun], w[kRun];
+    forPairs(m, [&](std::int32_t k, std::int32_t n) {
+        const __m128d in = outputLadderInputPair(c, loadPair(h + k, n), loadPair(out1 + k, n), loadPair(out2 + k, n));
+        storePair(ladderIn + k, in, n);
+    });
+    for (std::int32_t k = 0; k < m; ++k) y[k] = outputLadderPart(s3, c, ladderIn[k]);
     outputCurveRun(y, w, m, c.outputStage.driveMode, c.outputStage.curveCubic);
     double last = 0.0;
     for (std::int32_t k = 0; k < m; ++k) {

@@ -70,7 +70,7 @@ QV_HOT inline double outputLadderPart(OutputPartState& s, const ChainCoefficient
     return ladderCore(s.ladder, c.outputStage.pole, ladderIn);
 }
 
-// ... then the output stage's curve (outputCurve), then the DC blocker on the curve value w,
+// ... then the output stage's curve (outputCurveRun), then the DC blocker on the curve value w,
 // the dry mix and the gain; returns the output before narrowing.
 QV_HOT inline double dcBlockAndMixPart(OutputPartState& s, const ChainCoefficients& c, double x, double w,
                                        double gain) {

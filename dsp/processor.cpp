@@ -47,7 +47,9 @@ double runChain(FrontState& front, Stage2PartState& middle, OutputPartState& bac
     double drive[kRun];
     // The high-pass is a recurrence; stage 1's drive term has no memory, so it goes in pairs.
     for (std::int32_t k = 0; k < m; ++k) h[k] = highpassPart(s1, c, x[k]);
-    forPairs(m, [&](std::int32_t k, std::int32_t n) { storePair(drive + k, stage1DrivePair(c.stage1, loadPair(h + k, n)), n); });
+    forPairs(m, [&](std::int32_t k, std::int32_t n) {
+        storePair(drive + k, stage1DrivePair(c.stage1, loadPair(h + k, n)), n);
+    });
     // Stage 2 runs kLag samples behind stage 1, far enough for its input to be ready, so
     // that the two stages' feedback loops overlap in the processor's pipeline.
     const std::int32_t lag = std::min(kLag, m);

@@ -167,7 +167,9 @@ QV_HOT inline double outputCurve(double y, std::int32_t driveMode, double d) {
 // The curve over a run of m ladder outputs y into w.
 template <bool shaped>
 QV_HOT inline void outputCurveRunOf(const double* y, double* w, std::int32_t m, double d) {
-    forPairs(m, [&](std::int32_t k, std::int32_t n) { storePair(w + k, outputCurvePair(loadPair(y + k, n), shaped, d), n); });
+    forPairs(m, [&](std::int32_t k, std::int32_t n) {
+        storePair(w + k, outputCurvePair(loadPair(y + k, n), shaped, d), n);
+    });
 }
 QV_HOT inline void outputCurveRun(const double* y, double* w, std::int32_t m, std::int32_t driveMode, double d) {
     if (driveMode != 0)

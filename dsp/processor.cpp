@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "dsp/chain.h"
 #include "dsp/numeric.h"
@@ -72,7 +73,11 @@ double runChain(FrontState& front, Stage2PartState& middle, OutputPartState& bac
     double last = 0.0;
     for (std::int32_t k = 0; k < m; ++k) {
         last = dcBlockAndMixPart(s3, c, x[k], w[k], gain[k]);
-        const float out = static_cast<float>(last);
+        // The stage polynomials are unbounded: abrupt settings or huge input can overflow
+        // the chain, and a host must never receive NaN or infinity from us. Such a sample
+        // is written as silence (the state is reset at the end of the block).
+        const float narrowed = static_cast<float>(last);
+        const float out = std::fabs(narrowed) <= std::numeric_limits<float>::max() ? narrowed : 0.0f;
         outL[k] = out;
         outR[k] = out;
     }

@@ -83,8 +83,9 @@ public:
                 sampleLeft = r;
             processSample();
             sampleRight = sampleLeft;
-            outL[i] = float(sampleLeft);
-            outR[i] = float(sampleLeft);
+            const float out = std::isfinite(float(sampleLeft)) ? float(sampleLeft) : 0.0f;  // never NaN or inf to the host
+            outL[i] = out;
+            outR[i] = out;
         }
         if (frames > 0 && !stateFinite()) resetState();
     }

@@ -59,6 +59,22 @@ TEST(BadValues, NonFiniteInputRecoversWithinOneBlock) {
     }
 }
 
+// The stage polynomials are unbounded, so huge (finite) input or abrupt settings can
+// overflow the chain; the host still only ever receives finite samples.
+TEST(BadValues, OverflowingChainWritesSilenceNotNaN) {
+    auto p = ready(3);
+    Stereo in = noise(4096, 0.5f);
+    for (std::size_t i = 100; i < 200; ++i) in.left[i] = in.right[i] = (i % 2 ? 1e30f : -1e30f);
+    const Stereo out = run(*p, in, 512);
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        ASSERT_TRUE(std::isfinite(out.left[i])) << i;
+        ASSERT_TRUE(std::isfinite(out.right[i])) << i;
+    }
+    EXPECT_GE(p->derived().chainResets, 1u);
+    // The block after the one that overflowed is processed sound again.
+    EXPECT_GT(peak(slice(out, 1024, 512)), 0.01);
+}
+
 TEST(BadValues, EveryParameterRecoversAfterABadValue) {
     const float bads[] = {kNaN, kInf, -kInf, -1.0f, 2.0f, 1e30f};
     const int program = 6;

@@ -34,11 +34,15 @@ for name in "${programs[@]}"; do
     continue
   fi
   log="$build/memcheck-$name.log"
+  # valgrind runs one thread at a time, so the thread-interleaving checks say nothing here
+  # and may starve a thread for their whole run; the sanitizer builds run them.
+  filter="*"
+  [ "$name" = validation_tests ] && filter="-Threads.*"
   echo "== memcheck: $name"
   if valgrind --tool=memcheck --error-exitcode=1 --leak-check=full --keep-debuginfo=yes \
       --show-leak-kinds=definite,indirect --errors-for-leak-kinds=definite,indirect \
       --suppressions="$root/tests/validation/valgrind.supp" \
-      --log-file="$log.%p" "$binary" --gtest_brief=1 >"$log" 2>&1; then
+      --log-file="$log.%p" "$binary" --gtest_brief=1 --gtest_filter="$filter" >"$log" 2>&1; then
     grep -h '^\[validation\]' "$log" || true
     echo "memcheck: $name clean"
   else

@@ -24,6 +24,7 @@
 #include "gui/coptionmenu.h"
 #include "gui/cparamdisplay.h"
 #include "gui/platform.h"
+#include "tests/gui/png_fixture.h"
 #include "x11_copy.h"
 
 namespace {
@@ -84,15 +85,7 @@ BitmapRef makeBitmap(Art art, CCoord width, CCoord frameHeight, int frames = 1) 
     }
     cairo_pattern_destroy(gradient);
     cairo_destroy(cr);
-    std::vector<unsigned char> png;
-    cairo_surface_write_to_png_stream(
-        surface,
-        [](void* closure, const unsigned char* data, unsigned int length) {
-            auto* out = static_cast<std::vector<unsigned char>*>(closure);
-            out->insert(out->end(), data, data + length);
-            return CAIRO_STATUS_SUCCESS;
-        },
-        &png);
+    const std::vector<unsigned char> png = encodeSurfacePng(surface);
     cairo_surface_destroy(surface);
     return {new CBitmap(png.data(), png.size()), [](CBitmap* b) { b->forget(); }};
 }

@@ -70,3 +70,16 @@ std::uint32_t pixelAt(cairo_surface_t* image, int x, int y) {
     std::memcpy(&word, data + static_cast<std::size_t>(y) * stride + static_cast<std::size_t>(x) * 4, 4);
     return word;
 }
+
+std::vector<unsigned char> encodeSurfacePng(cairo_surface_t* surface) {
+    std::vector<unsigned char> png;
+    cairo_surface_write_to_png_stream(
+        surface,
+        [](void* closure, const unsigned char* data, unsigned int length) {
+            auto* out = static_cast<std::vector<unsigned char>*>(closure);
+            out->insert(out->end(), data, data + length);
+            return CAIRO_STATUS_SUCCESS;
+        },
+        &png);
+    return png;
+}

@@ -17,6 +17,8 @@ std::vector<unsigned char> makePalettePng(int width, int height, const std::vect
                                           const std::vector<std::uint8_t>& indices);
 // An 8-bit RGBA image: four bytes per pixel, row by row.
 std::vector<unsigned char> makeRgbaPng(int width, int height, const std::vector<std::uint8_t>& rgba);
+// The PNG file of a cairo image surface (drawn with cairo by the caller).
+std::vector<unsigned char> encodeSurfacePng(cairo_surface_t* surface);
 // An opaque image of one colour.
 std::vector<unsigned char> makeSolidPng(int width, int height, Rgb colour);
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "gui/aeffguieditor.h"
+#include "tests/gui/png_fixture.h"
 #include "gui/cbitmap.h"
 #include "gui/cframe.h"
 #include "gui/conoffbutton.h"
@@ -34,15 +35,7 @@ std::vector<unsigned char> buttonStripPng() {
     cairo_rectangle(cr, 0, 20, 40, 20);
     cairo_fill(cr);
     cairo_destroy(cr);
-    std::vector<unsigned char> png;
-    cairo_surface_write_to_png_stream(
-        surface,
-        [](void* closure, const unsigned char* data, unsigned int length) {
-            auto* out = static_cast<std::vector<unsigned char>*>(closure);
-            out->insert(out->end(), data, data + length);
-            return CAIRO_STATUS_SUCCESS;
-        },
-        &png);
+    std::vector<unsigned char> png = encodeSurfacePng(surface);
     cairo_surface_destroy(surface);
     return png;
 }

@@ -83,6 +83,12 @@ void CFrame::setDirty(bool state) {
         dirty = false;
 }
 
+void CFrame::setBackground(CBitmap* bitmap) {
+    if (bitmap == getBackground()) return;
+    CViewContainer::setBackground(bitmap);
+    drawArea(size);
+}
+
 void CFrame::doIdleStuff() {
     // A listener may run an idle step from inside event dispatch; events are then
     // not read again.

@@ -34,6 +34,9 @@ public:
     void invalidateDirtyViews();
     // true repaints the whole window now.
     void setDirty(bool state = true) override;
+    // The background lies under every pixel, also where no view is: the whole window is
+    // repainted so that areas outside every view never keep what was drawn before it.
+    void setBackground(CBitmap* bitmap) override;
     // One idle step: take the window's events, repaint dirty views, copy to the screen.
     void doIdleStuff();
 

@@ -8,7 +8,9 @@
 
 #include <cstdlib>
 
+#include "editor/bitmap_manager.h"
 #include "editor_fixture.h"
+#include "gui/cbitmap.h"
 
 namespace {
 
@@ -75,6 +77,27 @@ TEST_F(EditorTest, OpenedEditorMatchesTheGoldenPictures) {
         cairo_surface_destroy(golden);
         editor->close();
     }
+}
+
+// Left and right of the views lie strips that only the frame's background covers.
+TEST_F(EditorTest, TheEdgeStripsShowTheBackgroundFromTheFirstPaint) {
+    open();
+    CBitmapManager* bitmaps = acquireBitmapManager();
+    cairo_surface_t* background = bitmaps->getBitmap(bmpBackground)->getSurface();
+    cairo_surface_t* image = frame->getImage();
+    cairo_surface_flush(background);
+    cairo_surface_flush(image);
+    long differing = 0;
+    for (int y = 0; y < 273; ++y) {
+        const auto* shown = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(image) +
+                                                                     y * cairo_image_surface_get_stride(image));
+        const auto* wanted = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(background) +
+                                                                      y * cairo_image_surface_get_stride(background));
+        for (int x = 0; x < 409; ++x)
+            if ((x < 12 || x >= 397) && shown[x] != wanted[x]) ++differing;
+    }
+    EXPECT_EQ(differing, 0);
+    releaseBitmapManager();
 }
 
 }  // namespace

@@ -1,13 +1,18 @@
 // The plug-in's own editor in a host window on X: a knob drag with the pointer hidden
 // and moved back, as a person does it with a mouse (relative motion).
+#include "editor/bitmap_manager.h"
 #include "editor/gui_editor.h"
+#include "gui/cbitmap.h"
 #include "effect/quorvane.h"
 // GUIEditor's names before Xlib's macros.
 #include "x11_fixture.h"
 
+#include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 
 #include <memory>
+
+#include "tests/gui/png_fixture.h"
 
 namespace {
 
@@ -48,6 +53,52 @@ TEST(X11Editor, DraggingTheGain1KnobUpRaisesItAndPutsThePointerBack) {
     unsigned int mask = 0;
     XQueryPointer(host.display(), DefaultRootWindow(host.display()), &root, &child, &x, &y, &wx, &wy, &mask);
     EXPECT_EQ(CPoint(x, y), press);
+    editor->close();
+}
+
+// Pixels of the background picture in the strips at the left and right edges, outside
+// every view, that differ on screen; -1 when the window cannot be read.
+int strayStripPixels(const TestHost& host, Window window, cairo_surface_t* background) {
+    int stray = 0;
+    for (const int x0 : {0, 393}) {
+        XImage* image = XGetImage(host.display(), window, x0, 0, 16, 273, AllPlanes, ZPixmap);
+        if (image == nullptr) return -1;
+        for (int y = 0; y < 273; ++y) {
+            for (int x = 0; x < 12; ++x) {
+                const int at = x0 == 0 ? x : x + 4;
+                const unsigned long shown = XGetPixel(image, at, y) & 0xffffff;
+                if (shown != (pixelAt(background, x0 + at, y) & 0xffffff)) ++stray;
+            }
+        }
+        XDestroyImage(image);
+    }
+    return stray;
+}
+
+TEST(X11Editor, TheEdgeStripsShowTheBackgroundOnTheFirstPaintAndAfterAnExpose) {
+    REQUIRE_DISPLAY();
+    setPlatformKind(PlatformKind::X11);
+    TestHost host(409, 273);
+    auto effect = std::make_unique<Quorvane>(&hostCallback);
+    auto* editor = static_cast<GUIEditor*>(effect->getEditor());
+    ASSERT_TRUE(editor->open(host.parentHandle()));
+    CBitmapManager* bitmaps = acquireBitmapManager();
+    cairo_surface_t* background = bitmaps->getBitmap(bmpBackground)->getSurface();
+    const Window window = host.firstChild();
+    const auto idle = [&] { editor->idle(); };
+    EXPECT_TRUE(pumpUntil(idle, [&] { return strayStripPixels(host, window, background) == 0; }))
+        << strayStripPixels(host, window, background) << " pixels differ on the first paint";
+
+    // Another client paints over the window, then the server asks for it again.
+    GC gc = XCreateGC(host.display(), window, 0, nullptr);
+    XSetForeground(host.display(), gc, 0x000000);
+    XFillRectangle(host.display(), window, gc, 0, 0, 409, 273);
+    XFreeGC(host.display(), gc);
+    XClearArea(host.display(), window, 0, 0, 0, 0, True);
+    XSync(host.display(), False);
+    EXPECT_TRUE(pumpUntil(idle, [&] { return strayStripPixels(host, window, background) == 0; }))
+        << strayStripPixels(host, window, background) << " pixels differ after the expose";
+    releaseBitmapManager();
     editor->close();
 }
 

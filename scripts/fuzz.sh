@@ -15,7 +15,7 @@ jobs="$(nproc)"
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link" \
-  -DQUORVANE_SANITIZE=address,undefined -DQUORVANE_FUZZ=ON -DQUORVANE_BUILD_BENCH=OFF >/dev/null
+  -DQUORVANE_SANITIZE=address,undefined -DQUORVANE_FUZZ=ON -DQUORVANE_BUILD_BENCH=OFF -DQUORVANE_WERROR=ON >/dev/null
 cmake --build "$build" -j"$jobs" --target dispatcher_fuzzer
 
 # New inputs go into the first folder; the kept corpus is only read.

@@ -1,15 +1,28 @@
 #!/usr/bin/env bash
-# Installs the Debian packages Quorvane needs to build, test and try, skipping those
-# already present. Run as root or with sudo available.
+# Installs the Debian packages that building and running Quorvane need, skipping those
+# already present:
+#   scripts/install-deps.sh          the plug-in, its tools and the manual opener
+#   scripts/install-deps.sh --test   also what the tests, benchmarks, fuzzer, memory checks
+#                                    and the package check need (used by .ci/run)
+# Run as root or with sudo available.
 set -euo pipefail
 
 packages=(
   cmake g++ make pkg-config
-  libpng-dev zlib1g-dev libcairo2-dev libfreetype-dev libx11-dev libxtst-dev
-  libsndfile1-dev libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth x11-utils clang libclang-rt-14-dev valgrind xdg-utils
-  libimagequant-dev
+  libpng-dev zlib1g-dev libcairo2-dev libfreetype-dev libx11-dev libsndfile1-dev
+  xdg-utils
 )
+test_packages=(
+  libgtest-dev libgmock-dev libbenchmark-dev libxtst-dev libimagequant-dev
+  xvfb xauth x11-utils clang libclang-rt-14-dev valgrind
+  dpkg-dev file lintian
+)
+
+case "${1:-}" in
+  "") ;;
+  --test) packages+=("${test_packages[@]}") ;;
+  *) echo "usage: scripts/install-deps.sh [--test]" >&2; exit 2 ;;
+esac
 
 missing=()
 for package in "${packages[@]}"; do
@@ -19,7 +32,7 @@ for package in "${packages[@]}"; do
 done
 
 if [ ${#missing[@]} -eq 0 ]; then
-  echo "All build dependencies are installed."
+  echo "All needed packages are installed."
   exit 0
 fi
 

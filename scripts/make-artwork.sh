@@ -5,6 +5,6 @@
 set -e
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build-artwork-gen}
-cmake -S "$root" -B "$build" -DQUORVANE_BUILD_TESTS=OFF -DQUORVANE_BUILD_BENCH=OFF >/dev/null
+cmake -S "$root" -B "$build" -DBUILD_TESTING=OFF >/dev/null
 cmake --build "$build" -j8 --target artwork
 echo "previews: $build/tools/artwork/preview/ (face.png, face-busy.png, face-help.png, strips.png, ...)"

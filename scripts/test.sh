@@ -11,7 +11,7 @@ run_suite() {
   local name="$1" folder="$2"
   shift 2
   echo "== $name: configure and build in $folder"
-  cmake -S "$root" -B "$folder" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+  cmake -S "$root" -B "$folder" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON -DQUORVANE_WERROR=ON "$@" >/dev/null
   cmake --build "$folder" -j"$jobs"
   echo "== $name: tests"
   ctest --test-dir "$folder" --output-on-failure -j"$jobs" --timeout 600

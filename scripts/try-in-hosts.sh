@@ -44,7 +44,7 @@ echo "== build ($build)"
 if [ "${HOSTS_SKIP_BUILD:-0}" = 1 ]; then
     echo "using the libraries already in $build"
 else
-cmake -S "$root" -B "$build" -DQUORVANE_BUILD_TESTS=OFF -DQUORVANE_BUILD_BENCH=OFF >"$work.cmake.log" 2>&1 &&
+cmake -S "$root" -B "$build" -DBUILD_TESTING=OFF >"$work.cmake.log" 2>&1 &&
     cmake --build "$build" -j8 --target Quorvane quorvane-render >>"$work.cmake.log" 2>&1 ||
     { echo "build failed, see $work.cmake.log (HOSTS_SKIP_BUILD=1 uses the last build)"; exit 2; }
 fi

@@ -79,7 +79,7 @@ void drawGainGroove(cairo_t* cr, double cx, double cy) {
 
 std::vector<Raster> gainFrames() {
   const int n = 198;
-  return drawFrames(n, 56, 56, [n](cairo_t* cr, int k) {
+  return drawFrames(n, 56, 56, [=](cairo_t* cr, int k) {
     const double v = double(k) / (n - 1);
     const double from = -90.0;                 // the top centre, in cairo's clockwise degrees
     double to = -knobAngle(v);
@@ -149,21 +149,21 @@ void drawSmallKnob(cairo_t* cr, double cx, double cy, double angle, bool withDot
 
 std::vector<Raster> dryFrames() {
   const int n = 198;
-  return drawFrames(n, 60, 60, [n](cairo_t* cr, int k) {
+  return drawFrames(n, 60, 60, [=](cairo_t* cr, int k) {
     drawDryKnob(cr, kDryCx, kDryCy, knobAngle(double(k) / (n - 1)), true);
   });
 }
 
 std::vector<Raster> smallFrames() {
   const int n = 129;
-  return drawFrames(n, 33, 40, [n](cairo_t* cr, int k) {
+  return drawFrames(n, 33, 40, [=](cairo_t* cr, int k) {
     drawSmallKnob(cr, kSmallKnobCx, kSmallKnobCy, knobAngle(double(k) / (n - 1)), true);
   });
 }
 
 std::vector<Raster> pointerFrames() {
   const int n = 199;
-  return drawFrames(n, 48, 48, [n](cairo_t* cr, int k) {
+  return drawFrames(n, 48, 48, [=](cairo_t* cr, int k) {
     double x, y;
     polar(kPointerCx, kPointerCy, 12.0, knobAngle(double(k) / (n - 1)), x, y);
     drawDot(cr, x, y, 2.2);

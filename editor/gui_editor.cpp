@@ -27,7 +27,7 @@ constexpr CColor kTextColor{248, 243, 239, 255};
 
 constexpr const char* kProductText = "Quorvane VST Plugin";
 constexpr const char* kSubtitleText = "Gain stage emulation 1.5.7";
-constexpr const char* kNoticeText = "(c) 2007 Brisemont";
+constexpr const char* kNoticeText = "Copyright (c) 2007";
 constexpr const char* kAuthorText = "Brisemont";
 
 // A strip view's rectangle: exactly one of the image's n frames, placed at (x, y).

@@ -121,6 +121,8 @@ TEST_F(EditorTest, OpenBuildsTheFaceInDrawingOrder) {
     const std::string subtitle = static_cast<CLabel*>(panel->getView(2))->getText();
     EXPECT_EQ(subtitle.substr(subtitle.size() - 5), "1.5.7");
     EXPECT_NE(std::string(static_cast<CLabel*>(panel->getView(3))->getText()).find("2007"), std::string::npos);
+    // The author line names the maker; the notice above it does not name it again.
+    EXPECT_EQ(std::string(static_cast<CLabel*>(panel->getView(3))->getText()).find("Brisemont"), std::string::npos);
     EXPECT_EQ(editor->getManualButton()->getViewSize(), CRect(271, 182, 409, 255));
     EXPECT_EQ(editor->getManualButton()->getTag(), 29);
 }

@@ -44,7 +44,7 @@ std::vector<Raster> lampFrames(int width, const std::string& word0, const std::s
     const bool lit = f == litFrame;
     frames.push_back(render(width, 15, [&](cairo_t* cr) {
       if (lit) drawLitLamp(cr);
-      drawText(cr, word, 14.5, 10.8, 7.2, true, Align::Left, lit ? hex(0xf6efe3) : hex(0xb4ab9d));
+      drawText(cr, word, 14.0, 10.8, 7.0, true, Align::Left, lit ? hex(0xf6efe3) : hex(0xb4ab9d));
     }));
   }
   return frames;

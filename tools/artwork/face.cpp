@@ -299,7 +299,8 @@ void drawDormantCap(cairo_t* cr, double cx, double cy) {
 void drawSmallKnobSeat(cairo_t* cr, const PanelLook& look, const Rect& knob, bool canHide) {
   const double cx = knob.left + kSmallKnobCx, cy = knob.top + kSmallKnobCy;
   drawScale(cr, look, cx, cy, 17.8, 5, 0.9);
-  drawSocket(cr, cx, cy, 15.2);
+  // Close around the ring, so the Solo word beside the Emp knob keeps clear of it.
+  drawSocket(cr, cx, cy, 14.6);
   if (canHide) {
     drawDormantCap(cr, cx, cy);
   } else {
@@ -314,7 +315,7 @@ void drawBand(cairo_t* cr, Panel panel, const PanelLook& look) {
   title(cr, look, first ? "LowBand" : "MidBand", 55, 21 + dy);
 
   const Rect emp = kEmp1.moved(0, dy);
-  drawKeyBar(cr, 49, 24 + dy, 86, (first ? 73 : 57) + dy, {emp.left + kSmallKnobCx, emp.top + kSmallKnobCy, 17.0});
+  drawKeyBar(cr, 49, 24 + dy, 86, (first ? 73 : 57) + dy, {emp.left + kSmallKnobCx, emp.top + kSmallKnobCy, 16.4});
   drawWell(cr, kBypass1.moved(0, dy));
   drawWell(cr, kSolo1.moved(0, dy));
   if (first) drawWell(cr, kFlip);

@@ -19,6 +19,10 @@ constexpr int kPictureWidth = 361, kPictureHeight = 264;
 constexpr double kCropX = 46, kCropY = 6, kCropW = 317, kCropH = 183;
 constexpr double kThumbX = 6, kThumbY = 25, kScale = 0.6;
 
+// The plain lines use the face and size the panel's four credit lines are drawn in by the
+// editor (regular, 9 pixels), so that those read as part of the picture.
+constexpr double kPlainSize = 9.0;
+
 const Colour kText = hex(0xd9d1c4), kDim = hex(0x8f877b), kHead = hex(0xf3eadb), kRed = hex(0xc8281b);
 
 struct Entry {
@@ -135,7 +139,7 @@ Raster helpPicture(const Raster& face) {
 
   drawText(cr, "Quorvane", 8, 15, 12, true, Align::Left, kHead);
   drawText(cr, "Quick guide", 8 + textWidth(cr, "Quorvane ", 12, true), 15, 10, false, Align::Left, kDim);
-  drawText(cr, "Click anywhere to close", kPictureWidth - 8, 14.5, 7.5, false, Align::Right, kDim);
+  drawText(cr, "Click anywhere to close", kPictureWidth - 8, 14.5, kPlainSize, false, Align::Right, kDim);
   cairo_rectangle(cr, 8, 18.5, kPictureWidth - 16, 0.8);
   setColour(cr, kRed);
   cairo_fill(cr);
@@ -157,10 +161,10 @@ Raster helpPicture(const Raster& face) {
   cairo_stroke(cr);
   for (const Mark& m : kMarks) badge(cr, thumbX(m.x), thumbY(m.y), m.number, 4.6);
 
-  drawText(cr, "Marks 1 to 8 stand for both bands.", 8, 145, 7.3, false, Align::Left, kDim);
+  drawText(cr, "Marks 1 to 8 stand for both bands.", 8, 146, kPlainSize, false, Align::Left, kDim);
   Legend legend(cr, {{204, 33, 168, 150}, {8, 158, 250, 208}});
   for (const Entry& e : kEntries) legend.entry(e);
-  drawText(cr, "Knobs: drag up or down; Shift for fine steps; Ctrl-click resets.", 8, 258, 7.5, false,
+  drawText(cr, "Knobs: drag up or down; Shift for fine steps; Ctrl-click resets.", 8, 258, kPlainSize, false,
            Align::Left, kDim);
 
   // The bar the manual link lies on; the four text lines of the panel go below it.

@@ -15,7 +15,7 @@ std::int32_t bitmapManagerUsers = 0;
 }  // namespace
 
 CBitmapManager::CBitmapManager() {
-    // Each image is decoded once, in this order.
+    // Each image is made once, in this order; it decodes itself when first drawn.
     background = new CBitmap(bmpBackground);
     knobGain = new CBitmap(bmpKnobGain);
     knobDry = new CBitmap(bmpKnobDry);

@@ -1,4 +1,6 @@
-// The 25 editor images, decoded once per process and shared by every editor object.
+// The 25 editor images, made once per process and shared by every editor object. Each
+// decodes its pixels when an editor first draws it, so scanning and creating instances
+// decode nothing, and later instances and editors reuse what was decoded.
 // acquireBitmapManager() at the start of an editor's construction, releaseBitmapManager()
 // first in its destruction; the last release deletes the holder, a later first acquire
 // decodes the images anew. Both take a lock, so effect instances may be created and
@@ -11,7 +13,7 @@ class CBitmap;
 
 class CBitmapManager {
 public:
-    // Decodes the 25 images from the library's resources.
+    // Makes the 25 images from the library's resources (sizes known, pixels not decoded yet).
     CBitmapManager();
     // Drops the one reference taken on each image at its creation.
     virtual ~CBitmapManager();

@@ -6,6 +6,7 @@
 #include <csetjmp>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 
 #include "gui/cdrawcontext.h"
 #include "resources/embedded.h"
@@ -69,18 +70,62 @@ bool decodeRgba(png_structp png, png_infop info, DecodeState* state) {
 
 std::uint32_t premultiply(unsigned c, unsigned a) { return (c * a + 127) / 255; }
 
+std::uint32_t bigEndian32(const unsigned char* p) {
+    return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) | p[3];
+}
+
+// The size in a PNG's header (the IHDR chunk, which must come first), within the limits
+// the decoder accepts; false when the bytes do not start like a PNG.
+bool readPngSize(const unsigned char* data, std::size_t size, CCoord& width, CCoord& height) {
+    constexpr std::size_t kHeaderEnd = 8 + 4 + 4 + 8;  // signature, chunk length and type, width and height
+    constexpr std::uint32_t kLimit = 32767;
+    if (!data || size < kHeaderEnd || png_sig_cmp(data, 0, 8) != 0 || std::memcmp(data + 12, "IHDR", 4) != 0)
+        return false;
+    const std::uint32_t w = bigEndian32(data + 16), h = bigEndian32(data + 20);
+    if (w == 0 || h == 0 || w > kLimit || h > kLimit) return false;
+    width = static_cast<CCoord>(w);
+    height = static_cast<CCoord>(h);
+    return true;
+}
+
 }  // namespace
 
 CBitmap::CBitmap(std::int32_t resourceId) {
-    EmbeddedData data = findEmbeddedResource(resourceId);
-    load(data.bytes, data.size);
+    const EmbeddedData data = findEmbeddedResource(resourceId);
+    if (!readPngSize(data.bytes, data.size, width, height)) return;
+    resourceBytes = data.bytes;
+    resourceSize = data.size;
 }
 
-CBitmap::CBitmap(const void* pngData, std::size_t size) { load(static_cast<const unsigned char*>(pngData), size); }
+CBitmap::CBitmap(const void* pngData, std::size_t size) {
+    decode(static_cast<const unsigned char*>(pngData), size, width, height);
+    decoded.store(true, std::memory_order_release);
+}
+
+void CBitmap::decodeResourceOnce() const {
+    std::call_once(resourceDecoded, [this] {
+        if (resourceBytes) {
+            CCoord w = 0, h = 0;
+            decode(resourceBytes, resourceSize, w, h, width, height);
+        }
+        decoded.store(true, std::memory_order_release);
+    });
+}
+
+bool CBitmap::isDecoded() const { return decoded.load(std::memory_order_acquire); }
+
+cairo_surface_t* CBitmap::getSurface() const {
+    if (!isDecoded()) decodeResourceOnce();
+    return surface;
+}
 
 void CBitmap::trimEmptyRows(CCoord& top, CCoord& bottom) const {
     top = std::max<CCoord>(top, 0);
     bottom = std::min(bottom, height);
+    if (!getSurface()) {
+        bottom = top;  // no pixels: nothing to draw
+        return;
+    }
     if (top >= bottom || emptyBefore[bottom] - emptyBefore[top] == static_cast<std::uint32_t>(bottom - top)) {
         bottom = top;  // nothing but transparent rows
         return;
@@ -92,14 +137,17 @@ void CBitmap::trimEmptyRows(CCoord& top, CCoord& bottom) const {
 bool CBitmap::rowsOpaque(CCoord top, CCoord bottom) const {
     top = std::max<CCoord>(top, 0);
     bottom = std::min(bottom, height);
-    return top < bottom && opaqueBefore[bottom] - opaqueBefore[top] == static_cast<std::uint32_t>(bottom - top);
+    return top < bottom && getSurface() && opaqueBefore[bottom] - opaqueBefore[top] == static_cast<std::uint32_t>(bottom - top);
 }
 
 CBitmap::~CBitmap() {
     if (surface) cairo_surface_destroy(surface);
 }
 
-void CBitmap::load(const unsigned char* data, std::size_t size) {
+void CBitmap::decode(const unsigned char* data, std::size_t size, CCoord& decodedWidth, CCoord& decodedHeight,
+                     CCoord wantWidth, CCoord wantHeight) const {
+    decodedWidth = 0;
+    decodedHeight = 0;
     if (!data || size < 8 || png_sig_cmp(data, 0, 8) != 0) return;
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, onPngError, onPngWarning);
     if (!png) return;
@@ -112,15 +160,15 @@ void CBitmap::load(const unsigned char* data, std::size_t size) {
     state.source = PngSource{data, size, 0};
     bool ok = decodeRgba(png, info, &state);
     png_destroy_read_struct(&png, &info, nullptr);
+    if (wantWidth != 0 && (static_cast<CCoord>(state.width) != wantWidth || static_cast<CCoord>(state.height) != wantHeight))
+        ok = false;  // the size given out before decoding must stay the size
     if (ok) {
         cairo_surface_t* image =
             cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(state.width), static_cast<int>(state.height));
-        if (cairo_surface_status(image) == CAIRO_STATUS_SUCCESS) {
+        if (cairo_surface_status(image) == CAIRO_STATUS_SUCCESS && allocateRowTables(state.height)) {
             cairo_surface_flush(image);
             unsigned char* out = cairo_image_surface_get_data(image);
             const int stride = cairo_image_surface_get_stride(image);
-            emptyBefore.assign(state.height + 1, 0);
-            opaqueBefore.assign(state.height + 1, 0);
             for (png_uint_32 y = 0; y < state.height; ++y) {
                 const png_bytep in = state.rows[y];
                 bool empty = true, opaque = true;
@@ -140,14 +188,27 @@ void CBitmap::load(const unsigned char* data, std::size_t size) {
             }
             cairo_surface_mark_dirty(image);
             surface = image;
-            width = static_cast<CCoord>(state.width);
-            height = static_cast<CCoord>(state.height);
+            decodedWidth = static_cast<CCoord>(state.width);
+            decodedHeight = static_cast<CCoord>(state.height);
         } else {
             cairo_surface_destroy(image);
         }
     }
     std::free(state.rows);
     std::free(state.pixels);
+}
+
+bool CBitmap::allocateRowTables(std::uint32_t rows) const {
+    // A first draw may decode, so running out of memory must not throw into the caller.
+    try {
+        emptyBefore.assign(rows + 1, 0);
+        opaqueBefore.assign(rows + 1, 0);
+        return true;
+    } catch (const std::bad_alloc&) {
+        emptyBefore = {};
+        opaqueBefore = {};
+        return false;
+    }
 }
 
 void CBitmap::draw(CDrawContext* context, const CRect& destRect, const CPoint& offset) {

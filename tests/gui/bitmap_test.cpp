@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <thread>
+#include <vector>
+
 #include "gui/cbitmap.h"
 #include "gui/cdrawcontext.h"
 #include "png_fixture.h"
+#include "resources/embedded.h"
 
 namespace {
 
@@ -76,6 +81,43 @@ TEST(Bitmap, UnknownResourceIdGivesAnEmptyBitmap) {
     EXPECT_EQ(none.getWidth(), 0);
     CBitmap beyond(26);
     EXPECT_EQ(beyond.getHeight(), 0);
+}
+
+// Resource images give their size at once and decode on first use, once, to exactly the
+// pixels of decoding the same bytes at once; several threads' first uses share one decode.
+TEST(Bitmap, ResourceImageDecodesOnFirstUseToTheSamePixels) {
+    const EmbeddedData knobStrip = findEmbeddedResource(4);
+    if (knobStrip.size == 0) GTEST_SKIP() << "the editor images are not built in";
+    CBitmap lazy(4);
+    EXPECT_FALSE(lazy.isDecoded());
+    EXPECT_EQ(lazy.getWidth(), 33);
+    EXPECT_EQ(lazy.getHeight(), 5160);
+    EXPECT_FALSE(lazy.isDecoded());
+
+    std::vector<cairo_surface_t*> seen(4, nullptr);
+    std::vector<std::thread> users;
+    for (cairo_surface_t*& s : seen) users.emplace_back([&lazy, &s] { s = lazy.getSurface(); });
+    for (std::thread& t : users) t.join();
+    ASSERT_TRUE(lazy.isDecoded());
+    ASSERT_NE(seen[0], nullptr);
+    for (cairo_surface_t* s : seen) EXPECT_EQ(s, seen[0]);
+
+    CBitmap eager(knobStrip.bytes, knobStrip.size);
+    EXPECT_EQ(lazy.getWidth(), eager.getWidth());
+    EXPECT_EQ(lazy.getHeight(), eager.getHeight());
+    const int stride = cairo_image_surface_get_stride(eager.getSurface());
+    EXPECT_EQ(cairo_image_surface_get_stride(lazy.getSurface()), stride);
+    EXPECT_EQ(std::memcmp(cairo_image_surface_get_data(lazy.getSurface()),
+                          cairo_image_surface_get_data(eager.getSurface()), static_cast<std::size_t>(stride) * 5160),
+              0);
+    for (CCoord top : {0, 40, 5120}) {
+        CCoord lazyTop = top, lazyBottom = top + 40, eagerTop = top, eagerBottom = top + 40;
+        lazy.trimEmptyRows(lazyTop, lazyBottom);
+        eager.trimEmptyRows(eagerTop, eagerBottom);
+        EXPECT_EQ(lazyTop, eagerTop);
+        EXPECT_EQ(lazyBottom, eagerBottom);
+        EXPECT_EQ(lazy.rowsOpaque(top, top + 40), eager.rowsOpaque(top, top + 40));
+    }
 }
 
 TEST(Bitmap, ReferenceCountingDeletesAtTheLastForget) {

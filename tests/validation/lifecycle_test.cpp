@@ -211,7 +211,7 @@ void loadUseUnload(int cycles, int& done, std::size_t& growth) {
 }
 
 TEST(Lifecycle, LoadUseUnloadFiftyTimes) {
-    if (std::getenv("QUORVANE_VALIDATION_ISOLATED") != nullptr) {
+    if (validation::isolatedRun()) {
         // The run inside the process of its own: report the figures to the parent.
         int done = 0;
         std::size_t growth = 0;
@@ -222,13 +222,7 @@ TEST(Lifecycle, LoadUseUnloadFiftyTimes) {
         return;
     }
     ASSERT_TRUE(pluginLibrary().loaded()) << pluginLibrary().error();
-    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-    const std::string problem = validation::inChild([&] {
-        setenv("QUORVANE_VALIDATION_ISOLATED", "1", 1);
-        const char* argv[] = {self.c_str(), "--gtest_filter=Lifecycle.LoadUseUnloadFiftyTimes", "--gtest_brief=1", nullptr};
-        execv(self.c_str(), const_cast<char* const*>(argv));
-        return std::string("cannot start ") + self;
-    }, 120);
+    const std::string problem = validation::inOwnProcess("Lifecycle.LoadUseUnloadFiftyTimes");
     EXPECT_EQ(problem, "") << "the load-use-unload run in a process of its own failed (its output is above)";
     report("lifecycle", "load-use-unload cycles (own process)", 50);
 }

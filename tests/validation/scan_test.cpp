@@ -5,6 +5,7 @@
 #include <cstring>
 #include <thread>
 
+#include "tests/validation/png_decode_counter.h"
 #include "tests/validation/validation_support.h"
 
 namespace {
@@ -163,6 +164,64 @@ TEST_F(Scan, EditorLeftOpenAtClose) {
         plugin.close();
         return std::string();
     });
+}
+
+// Hosts scan hundreds of plug-ins and create instances that never show an editor: none of
+// that may decode an image. The first editor to show decodes each image it draws once;
+// a second instance and a second editor decode nothing. Counted in a fresh process, where
+// no earlier instance has decoded anything.
+TEST(ScanCost, ImagesAreDecodedOnlyWhenAnEditorFirstShows) {
+    if (!validation::isolatedRun()) {
+        ASSERT_TRUE(pluginLibrary().loaded()) << pluginLibrary().error();
+        const std::string problem = validation::inOwnProcess("ScanCost.ImagesAreDecodedOnlyWhenAnEditorFirstShows");
+        EXPECT_EQ(problem, "") << "the decode count in a process of its own failed (its output is above)";
+        report("scanning", "decode counts in a fresh process", 1);
+        return;
+    }
+    using validation::pngDecodesStarted;
+    ASSERT_TRUE(pluginLibrary().loaded()) << pluginLibrary().error();
+    int firstEditor = 0;
+    {
+        PluginInstance first(pluginLibrary());
+        ASSERT_TRUE(first.valid());
+        first.setSampleRate(44100.0f);
+        first.dispatch(effOpen);
+        for (VstInt32 i = 0; i < kNumParams; ++i) first.parameterDisplay(i);
+        for (VstInt32 p = 0; p < kNumPrograms; ++p) first.programNameIndexed(p);
+        first.effectName();
+        ERect* rect = nullptr;
+        first.dispatch(effEditGetRect, 0, 0, &rect);
+        first.dispatch(effEditIdle);
+        PluginInstance second(pluginLibrary());
+        ASSERT_TRUE(second.valid());
+        EXPECT_EQ(pngDecodesStarted(), 0) << "images decoded by loading, creating or scanning";
+
+        validation::XParent parent;
+        if (!parent.available()) GTEST_SKIP() << validation::noXReason();
+        first.dispatch(effEditOpen, 0, 0, parent.handle());
+        first.dispatch(effEditIdle);
+        firstEditor = pngDecodesStarted();
+        EXPECT_GT(firstEditor, 0) << "the editor showed without decoding (or the count does not reach libpng)";
+        EXPECT_LE(firstEditor, 25) << "an image decoded more than once";
+
+        second.dispatch(effEditOpen, 0, 0, parent.handle());
+        second.dispatch(effEditIdle);
+        first.dispatch(effEditClose);
+        first.dispatch(effEditOpen, 0, 0, parent.handle());
+        first.dispatch(effEditIdle);
+        EXPECT_EQ(pngDecodesStarted(), firstEditor) << "a second instance or editor decoded again";
+        first.dispatch(effEditClose);
+        second.dispatch(effEditClose);
+        parent.pump();
+    }
+    // The last instance took the images with it; the next first editor decodes anew.
+    PluginInstance later(pluginLibrary());
+    EXPECT_EQ(pngDecodesStarted(), firstEditor);
+    validation::XParent parent;
+    later.dispatch(effEditOpen, 0, 0, parent.handle());
+    later.dispatch(effEditIdle);
+    later.dispatch(effEditClose);
+    EXPECT_GT(pngDecodesStarted(), firstEditor);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <map>
 #include <mutex>
 #include <random>
@@ -67,7 +68,7 @@ public:
 class ResidentInstance : public ::testing::Environment {
 public:
     void SetUp() override {
-        if (std::getenv("QUORVANE_VALIDATION_ISOLATED") != nullptr) return;  // nothing else loaded there
+        if (isolatedRun()) return;  // nothing else loaded there
         if (pluginLibrary().loaded()) resident = std::make_unique<PluginInstance>(pluginLibrary());
     }
     void TearDown() override { resident.reset(); }
@@ -226,6 +227,19 @@ std::string inChild(const std::function<std::string()>& fn, int timeoutSeconds) 
         return "exited with status " + std::to_string(WEXITSTATUS(status));
     return message;
 }
+
+std::string inOwnProcess(const std::string& testName, int timeoutSeconds) {
+    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    const std::string filter = "--gtest_filter=" + testName;
+    return inChild([&] {
+        setenv("QUORVANE_VALIDATION_ISOLATED", "1", 1);
+        const char* argv[] = {self.c_str(), filter.c_str(), "--gtest_brief=1", nullptr};
+        execv(self.c_str(), const_cast<char* const*>(argv));
+        return std::string("cannot start ") + self;
+    }, timeoutSeconds);
+}
+
+bool isolatedRun() { return std::getenv("QUORVANE_VALIDATION_ISOLATED") != nullptr; }
 
 bool haveX() {
     PrivateServer& s = server();

@@ -44,6 +44,13 @@ std::vector<float> render(PluginInstance& plugin, const std::vector<float>& inpu
 // success an empty string. fn returns its own failure text or an empty string.
 std::string inChild(const std::function<std::string()>& fn, int timeoutSeconds = 30);
 
+// Runs the named test of this program again in a process of its own, where nothing of
+// this run is loaded (QUORVANE_VALIDATION_ISOLATED is set there); a failure there becomes
+// the returned message, success an empty string.
+std::string inOwnProcess(const std::string& testName, int timeoutSeconds = 120);
+// Whether this is such a run.
+bool isolatedRun();
+
 // A mapped top-level X window to parent the editor. Uses $DISPLAY, or starts a private
 // Xvfb when none is set and the server is installed; available() is false otherwise.
 class XParent {

@@ -9,8 +9,8 @@
 
 #include "dsp/stage_models.h"
 
-// Everything the chain reads that other threads write. The block loop keeps a copy and
-// reloads it at the next sample whenever the processor publishes a change.
+// Everything the chain reads that depends on parameters or the rate. The block loop keeps
+// its own copy and derives it afresh at the next sample whenever a change is published.
 struct ChainCoefficients {
     bool bypass;
     std::int32_t channelMode;
@@ -19,6 +19,7 @@ struct ChainCoefficients {
     Stage1Coefficients stage1;
     Stage2Coefficients stage2;
     OutputStageCoefficients outputStage;
+    bool operator==(const ChainCoefficients&) const = default;
 };
 
 // The chain's filter states, one group per part; the block loop holds them in locals

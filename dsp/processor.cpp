@@ -5,8 +5,6 @@
 #include <limits>
 
 #include "dsp/chain.h"
-#include "dsp/numeric.h"
-#include "dsp/tuning.h"
 
 namespace {
 
@@ -101,15 +99,15 @@ void chainInputs(std::int32_t channelMode, const float* inL, const float* inR, d
     });
 }
 
-double outvolGain(float outvol) { return outvol == 1.0f ? 0.5 : 1.0; }
-
 }  // namespace
 
 Processor::Processor()
-    : stage1(std::make_unique<Stage1State>()),
-      stage2(std::make_unique<Stage2State>()),
-      outputStage(std::make_unique<OutputStageState>()) {
+    : stage1(std::make_unique<LadderSections>()),
+      stage2(std::make_unique<LadderSections>()),
+      outputStage(std::make_unique<LadderSections>()) {
     for (auto& v : live) v.store(0.0f, kRelaxed);
+    appliedLive = snapshot();
+    appliedValues = deriveValues(appliedLive);
 }
 
 Processor::~Processor() = default;
@@ -121,154 +119,49 @@ float Processor::liveValue(int index) const {
 void Processor::setParameter(int index, float value) {
     if (!isParameterIndex(index)) return;
     live[index].store(value, kRelaxed);
-    const double v = value;
-    switch (index) {
-        case kMonomode: channelMode.store(truncToInt32(3.0 * v), kRelaxed); break;
-        case kEmp:
-            empAmount.store((v * v) * 3.0, kRelaxed);
-            updateEmphasis();
-            break;
-        case kEmpmode:
-            empMode.store(truncToInt32(3.0 * v), kRelaxed);
-            updateEmphasis();
-            break;
-        case kHighpass:
-            highpassCoef.store(limitHighpassCoef(1.0 - (600.0 * v + 95.0) / double(processSampleRate.load(kRelaxed))),
-                               kRelaxed);
-            break;
-        case kOutvol: outputGain.store(outvolGain(value), kRelaxed); break;
-        case kDrivemod: outputStage->driveMode.store(truncToInt32(v), kRelaxed); break;
-        case kFlip:
-            stage1->flipMix.store(-v, kRelaxed);
-            stage1->flipNorm.store(1.0 / (v + 1.0), kRelaxed);
-            break;
-        case kBypass1:
-        case kSolo1:
-        case kBypass2:
-        case kSolo2: updateRouting(); break;
-        case kEmp1:
-            emp1Amount.store(20.0 * v, kRelaxed);
-            updateEmphasis1();
-            break;
-        case kEmpmode1:
-            emp1Mode.store(truncToInt32(3.0 * v), kRelaxed);
-            updateEmphasis1();
-            break;
-        case kGain1: gain1Factor.store((v - 0.5) * 2.0, kRelaxed); break;
-        case kFreq1: {
-            freq1Hz.store(truncToInt32(5512.0 * (v * v)), kRelaxed);
-            const double f = 0.005 + ((v * v - 0.005) + std::fabs(v * v - 0.005)) * 0.5;
-            freq1Norm.store(f, kRelaxed);
-            const LadderTuning t = tuneFeedbackStage(f, processSampleRate.load(kRelaxed));
-            stage1->pole.store(t.pole, kRelaxed);
-            stage1->feedback.store(t.feedback, kRelaxed);
-            stage1->inputGain.store(t.inputGain, kRelaxed);
-            break;
-        }
-        case kDyn1:
-            stage1->dynCubic.store(((729.0 * v) * v) * v, kRelaxed);
-            stage1->dynLinear.store(9.0 / (v * 8.0 + 1.0), kRelaxed);
-            break;
-        case kEmp2:
-            emp2Amount.store(5.0 * v, kRelaxed);
-            updateEmphasis2();
-            break;
-        case kEmpmode2:
-            emp2Mode.store(truncToInt32(3.0 * v), kRelaxed);
-            updateEmphasis2();
-            break;
-        case kGain2: gain2Factor.store((v - 0.5) * 8.0, kRelaxed); break;
-        case kFreq2: {
-            freq2Hz.store(truncToInt32(10000.0 * (v * v)), kRelaxed);
-            const double f = 0.005 + ((v * v - 0.005) + std::fabs(v * v - 0.005)) * 0.5;
-            freq2Norm.store(f, kRelaxed);
-            const LadderTuning t = tuneFeedbackStage(f, processSampleRate.load(kRelaxed));
-            stage2->pole.store(t.pole, kRelaxed);
-            stage2->feedback.store(t.feedback, kRelaxed);
-            stage2->inputGain.store(t.inputGain, kRelaxed);
-            break;
-        }
-        case kDyn2:
-            stage2->dynCubic.store(((729.0 * v) * v) * v, kRelaxed);
-            stage2->dynLinear.store(9.0 / (v * 8.0 + 1.0), kRelaxed);
-            break;
-        default: break;  // Bypass and Dry are read per sample; Reserve1 and Reserve2 do nothing
-    }
     publish();
-}
-
-void Processor::publish() { coefficientVersion.fetch_add(1, std::memory_order_release); }
-
-void Processor::updateEmphasis() {
-    const std::int32_t mode = empMode.load(kRelaxed);
-    const double amount = empAmount.load(kRelaxed);
-    empCubic.store(mode == 0 ? 0.00001 : mode == 1 ? 0.00001 + amount : 0.00001 - amount, kRelaxed);
-}
-
-void Processor::updateEmphasis1() {
-    const std::int32_t mode = emp1Mode.load(kRelaxed);
-    const double amount = emp1Amount.load(kRelaxed);
-    stage1->emphasis.store(mode == 0 ? 0.0 : mode == 1 ? amount : -amount, kRelaxed);
-}
-
-void Processor::updateEmphasis2() {
-    const std::int32_t mode = emp2Mode.load(kRelaxed);
-    const double amount = emp2Amount.load(kRelaxed);
-    stage2->emphasis.store(mode == 0 ? 0.0 : mode == 1 ? amount : -amount, kRelaxed);
-}
-
-void Processor::updateRouting() {
-    const float solo1 = live[kSolo1].load(kRelaxed);
-    const float solo2 = live[kSolo2].load(kRelaxed);
-    soloPath.store(solo1 != 0.0f || solo2 == 1.0f ? 1.0f : 0.0f, kRelaxed);
-    holdStage1.store(solo1 == 1.0f ? 0.0f : solo2 == 1.0f ? 1.0f : live[kBypass1].load(kRelaxed), kRelaxed);
-    holdStage2.store(solo2 == 1.0f ? 0.0f : solo1 == 1.0f ? 1.0f : live[kBypass2].load(kRelaxed), kRelaxed);
 }
 
 void Processor::setSampleRate(float rate) {
     if (!(rate > 0.0f) || !std::isfinite(rate)) return;
     processSampleRate.store(rate, kRelaxed);
-    retune();
+    rateSet.store(true, kRelaxed);
     publish();
-}
-
-void Processor::retune() {
-    const double fs = processSampleRate.load(kRelaxed);
-    const LadderTuning t1 = tuneFeedbackStage(freq1Norm.load(kRelaxed), fs);
-    stage1->pole.store(t1.pole, kRelaxed);
-    stage1->feedback.store(t1.feedback, kRelaxed);
-    stage1->inputGain.store(t1.inputGain, kRelaxed);
-    const LadderTuning t2 = tuneFeedbackStage(freq2Norm.load(kRelaxed), fs);
-    stage2->pole.store(t2.pole, kRelaxed);
-    stage2->feedback.store(t2.feedback, kRelaxed);
-    stage2->inputGain.store(t2.inputGain, kRelaxed);
-    const LadderTuning to = tuneOutputStage(fs);
-    outputStage->pole.store(to.pole, kRelaxed);
-    outputStage->inputGain.store(to.inputGain, kRelaxed);
-    highpassCoef.store(limitHighpassCoef(1.0 - (double(live[kHighpass].load(kRelaxed)) * 600.0 + 95.0) / fs),
-                       kRelaxed);
-}
-
-void Processor::loadCoefficients(ChainCoefficients& c) const {
-    c.bypass = live[kBypass].load(kRelaxed) == 1.0f;
-    c.channelMode = channelMode.load(kRelaxed);
-    c.runStage1 = holdStage1.load(kRelaxed) == 0.0f;
-    c.runStage2 = holdStage2.load(kRelaxed) == 0.0f;
-    c.soloPath = soloPath.load(kRelaxed) != 0.0f;
-    c.highpassCoef = highpassCoef.load(kRelaxed);
-    c.empCubic = empCubic.load(kRelaxed);
-    c.gain1Factor = gain1Factor.load(kRelaxed);
-    c.gain2Factor = gain2Factor.load(kRelaxed);
-    c.dry = live[kDry].load(kRelaxed);
-    c.outputGain = outputGain.load(kRelaxed);
-    c.stage1 = stage1->coefficients();
-    c.stage2 = stage2->coefficients();
-    c.outputStage = outputStage->coefficients();
 }
 
 float Processor::sampleRate() const { return processSampleRate.load(kRelaxed); }
 
-void Processor::raiseProgramMute() { programMuteActive.store(true, kRelaxed); }
+void Processor::raiseProgramMute() {
+    programMuteRequests.fetch_add(1, kRelaxed);
+    publish();
+}
+
+// Release, and a read-modify-write: a block loop that sees the latest version sees every
+// store made before any writer's publish, whichever thread it came from.
+void Processor::publish() { liveVersion.fetch_add(1, std::memory_order_release); }
+
+LiveSnapshot Processor::snapshot() const {
+    LiveSnapshot s;
+    for (int i = 0; i < kNumParams; ++i) s.values[i] = live[i].load(kRelaxed);
+    s.sampleRate = processSampleRate.load(kRelaxed);
+    s.rateSet = rateSet.load(kRelaxed);
+    return s;
+}
+
+// Called with a version just read (acquire) from liveVersion, so the snapshot holds at
+// least every value published up to it; a write that lands during the snapshot publishes
+// a later version, which the loop sees at the next sample.
+void Processor::deriveCoefficients(std::uint32_t version) {
+    appliedVersion = version;
+    const LiveSnapshot now = snapshot();
+    rederiveValues(appliedValues, appliedLive, now);
+    appliedLive = now;
+    const std::uint32_t requests = programMuteRequests.load(kRelaxed);
+    if (requests != seenProgramMuteRequests) {
+        seenProgramMuteRequests = requests;
+        programMuteActive = true;  // a further change during a mute keeps its count
+    }
+}
 
 // The block loop. Per sample: the program-change mute step, then either the bypass or the
 // chain. The chain runs in runs of up to kRun samples with the same coefficients, part by
@@ -286,24 +179,14 @@ void Processor::process(const float* const* inputs, float* const* outputs, std::
     Stage2PartState s2{stage2Out, *stage2};
     OutputPartState s3{shaperPrev, dcBlockPrev, *outputStage};
     double left = sampleLeft, right = sampleRight;
-    ChainCoefficients c;
-    std::uint32_t version = coefficientVersion.load(std::memory_order_acquire);
-    loadCoefficients(c);
+    const ChainCoefficients& c = appliedValues.chain;
 
     // The mute step of one sample; returns the gain for it.
     auto muteStep = [&]() {
-        if (programMuteActive.load(kRelaxed)) {
-            const std::int32_t n = programMuteCount + 1;
-            if (n > kProgramMuteSamples) {
-                c.outputGain = outvolGain(live[kOutvol].load(kRelaxed));
-                programMuteActive.store(false, kRelaxed);
-                programMuteCount = 0;
-            } else {
-                c.outputGain = 0.0;
-                programMuteCount = n;
-            }
-            outputGain.store(c.outputGain, kRelaxed);
-        }
+        if (!programMuteActive) return c.outputGain;
+        if (++programMuteCount <= kProgramMuteSamples) return 0.0;
+        programMuteActive = false;  // this sample is already at the restored gain
+        programMuteCount = 0;
         return c.outputGain;
     };
 
@@ -311,11 +194,8 @@ void Processor::process(const float* const* inputs, float* const* outputs, std::
 
     std::int32_t i = 0;
     while (i < sampleFrames) {
-        const std::uint32_t now = coefficientVersion.load(std::memory_order_acquire);
-        if (now != version) {
-            version = now;
-            loadCoefficients(c);
-        }
+        const std::uint32_t now = liveVersion.load(std::memory_order_acquire);
+        if (now != appliedVersion) deriveCoefficients(now);
         if (c.bypass) {
             muteStep();
             const float l = inL[i], r = inR[i];
@@ -332,7 +212,7 @@ void Processor::process(const float* const* inputs, float* const* outputs, std::
         // First how far the run goes (a change seen after a sample ends it there), then that
         // many mute steps and chain inputs, each in a short loop of its own.
         std::int32_t m = 1;
-        while (m < limit && coefficientVersion.load(std::memory_order_acquire) == version) ++m;
+        while (m < limit && liveVersion.load(std::memory_order_acquire) == appliedVersion) ++m;
         for (std::int32_t k = 0; k < m; ++k) gain[k] = muteStep();
         chainInputs(c.channelMode, inL + i, inR + i, x, m);
 
@@ -355,44 +235,47 @@ void Processor::process(const float* const* inputs, float* const* outputs, std::
     stage2Out = s2.stage2Out;
     shaperPrev = s3.shaperPrev;
     dcBlockPrev = s3.dcBlockPrev;
-    static_cast<LadderSections&>(*stage1) = s1.ladder;
-    static_cast<LadderSections&>(*stage2) = s2.ladder;
-    static_cast<LadderSections&>(*outputStage) = s3.ladder;
+    *stage1 = s1.ladder;
+    *stage2 = s2.ladder;
+    *outputStage = s3.ladder;
     sampleLeft = left;
     sampleRight = right;
 }
 
-double Processor::gain1Display() const { return gain1Factor.load(kRelaxed); }
-double Processor::gain2Display() const { return gain2Factor.load(kRelaxed); }
-std::int32_t Processor::freq1Display() const { return freq1Hz.load(kRelaxed); }
-std::int32_t Processor::freq2Display() const { return freq2Hz.load(kRelaxed); }
+double Processor::gain1Display() const { return deriveValues(snapshot()).chain.gain1Factor; }
+double Processor::gain2Display() const { return deriveValues(snapshot()).chain.gain2Factor; }
+std::int32_t Processor::freq1Display() const { return deriveValues(snapshot()).freq1Hz; }
+std::int32_t Processor::freq2Display() const { return deriveValues(snapshot()).freq2Hz; }
 
 Processor::Derived Processor::derived() const {
-    return {programMuteActive.load(kRelaxed),
+    const LiveSnapshot live = snapshot();
+    const DerivedValues d = deriveValues(live);
+    const bool muting = programMuteActive || programMuteRequests.load(kRelaxed) != seenProgramMuteRequests;
+    return {muting,
             programMuteCount,
-            outputGain.load(kRelaxed),
-            channelMode.load(kRelaxed),
-            processSampleRate.load(kRelaxed),
-            highpassCoef.load(kRelaxed),
-            soloPath.load(kRelaxed),
-            holdStage1.load(kRelaxed),
-            holdStage2.load(kRelaxed),
-            empCubic.load(kRelaxed),
-            empAmount.load(kRelaxed),
-            emp1Amount.load(kRelaxed),
-            emp2Amount.load(kRelaxed),
-            empMode.load(kRelaxed),
-            emp1Mode.load(kRelaxed),
-            emp2Mode.load(kRelaxed),
-            gain1Factor.load(kRelaxed),
-            gain2Factor.load(kRelaxed),
-            freq1Norm.load(kRelaxed),
-            freq2Norm.load(kRelaxed),
-            freq1Hz.load(kRelaxed),
-            freq2Hz.load(kRelaxed),
-            stage1->coefficients(),
-            stage2->coefficients(),
-            outputStage->coefficients(),
+            muting ? 0.0 : d.chain.outputGain,
+            d.chain.channelMode,
+            live.sampleRate,
+            d.chain.highpassCoef,
+            d.soloPath,
+            d.holdStage1,
+            d.holdStage2,
+            d.chain.empCubic,
+            d.empAmount,
+            d.emp1Amount,
+            d.emp2Amount,
+            d.empMode,
+            d.emp1Mode,
+            d.emp2Mode,
+            d.chain.gain1Factor,
+            d.chain.gain2Factor,
+            d.freq1Norm,
+            d.freq2Norm,
+            d.freq1Hz,
+            d.freq2Hz,
+            d.chain.stage1,
+            d.chain.stage2,
+            d.chain.outputStage,
             highpassPrev,
             stage1Out,
             stage2Out,

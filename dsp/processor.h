@@ -1,12 +1,14 @@
-// The effect's whole audio path: live parameter values, derived coefficients, the three
-// stage blocks and the block loop. The effect owns one and feeds it parameter writes,
-// the sample rate and program changes; it can be tested and benchmarked on its own.
+// The effect's whole audio path: live parameter values, the derived coefficients, the
+// three ladders' memory and the block loop. The effect owns one and feeds it parameter
+// writes, the sample rate and program changes; it can be tested and benchmarked on its own.
 //
 // Threads: setParameter, setSampleRate and raiseProgramMute may run on any thread while
-// process runs on the audio thread. Everything both sides touch is an atomic. Each change
-// is published by bumping coefficientVersion, which the block loop checks before every
-// sample, so a change takes effect at the next sample; the chain's filter states belong
-// to the audio thread alone.
+// process runs on the audio thread. A writer only stores its value and publishes a new
+// version; the block loop, at the next sample after it sees one, derives every coefficient
+// from one snapshot of the live values (dsp/derivation.h). Writers racing each other can
+// therefore never leave the coefficients out of step: once the writes stop, the loop's
+// coefficients are the function of the final values. Derived state, the mute and the
+// chain's filter states belong to the audio thread alone.
 //
 // Decisions beyond the plain formulas: the ladder tuning and the high-pass pole are held
 // inside their stable ranges (dsp/tuning.h); sample rates of 0, below 0 or not finite are
@@ -17,10 +19,9 @@
 #include <cstdint>
 #include <memory>
 
+#include "dsp/derivation.h"
 #include "dsp/stage_models.h"
 #include "effect/parameters.h"
-
-struct ChainCoefficients;
 
 class Processor {
 public:
@@ -29,8 +30,8 @@ public:
     Processor(const Processor&) = delete;
     Processor& operator=(const Processor&) = delete;
 
-    // Stores the live value of parameter 0..24 and computes everything derived from it.
-    // A new instance holds zeros: the owner replays a program through this to set it up.
+    // Stores the live value of parameter 0..24; the block loop derives from it at its next
+    // sample. A new instance holds zeros: the owner replays a program through this.
     void setParameter(int index, float value);
     float liveValue(int index) const;
 
@@ -50,7 +51,8 @@ public:
     std::int32_t freq1Display() const;
     std::int32_t freq2Display() const;
 
-    // A copy of the derived values, for tests and diagnostics.
+    // The derived values the current live values give, with the block loop's own state,
+    // for tests and diagnostics.
     struct Derived {
         bool programMuteActive;
         std::int32_t programMuteCount;
@@ -67,36 +69,38 @@ public:
         Stage1Coefficients stage1;
         Stage2Coefficients stage2;
         OutputStageCoefficients outputStage;
-        // Chain state: read it only while no block is being processed.
+        // Mute and chain state: read them only while no block is being processed.
         double highpassPrev, stage1Out, stage2Out;
         double stage1Section4, stage2Section4, outputSection4;
         std::uint32_t chainResets;  // blocks after which a non-finite chain state was cleared
     };
     Derived derived() const;
 
+    // The live values as the block loop would read them now.
+    LiveSnapshot snapshot() const;
+    // The coefficients the block loop derived last; read only while no block is processed.
+    const ChainCoefficients& appliedCoefficients() const { return appliedValues.chain; }
+
 private:
-    void updateEmphasis();
-    void updateEmphasis1();
-    void updateEmphasis2();
-    void updateRouting();
-    void retune();
-    void publish();  // tells the block loop that derived values changed
-    void loadCoefficients(ChainCoefficients& c) const;
+    void publish();  // tells the block loop that a live value changed
+    void deriveCoefficients(std::uint32_t version);  // audio thread
 
     std::atomic<float> live[kNumParams];
-
-    // Bumped after every change of a value the block loop reads; the loop reloads its copy
-    // of the coefficients at the next sample after it moves.
-    std::atomic<std::uint32_t> coefficientVersion{0};
-
-    std::atomic<bool> programMuteActive{false};
-    std::int32_t programMuteCount = 0;  // audio thread only
-    std::atomic<double> outputGain{0.0};
-    std::atomic<std::int32_t> channelMode{0};
     std::atomic<float> processSampleRate{44100.0f};
-    std::atomic<double> highpassCoef{0.0};
+    std::atomic<bool> rateSet{false};
+    // Bumped after every write; the block loop derives afresh at the next sample after it moves.
+    std::atomic<std::uint32_t> liveVersion{0};
+    std::atomic<std::uint32_t> programMuteRequests{0};  // one more for every program change
 
-    // Chain state, audio thread only.
+    // Audio thread only.
+    std::uint32_t appliedVersion = 0;
+    std::uint32_t seenProgramMuteRequests = 0;
+    LiveSnapshot appliedLive{};  // the snapshot appliedValues was derived from
+    DerivedValues appliedValues{};
+    bool programMuteActive = false;
+    std::int32_t programMuteCount = 0;
+
+    // Chain state.
     double inputPrev = 0.0;
     double highpassPrev = 0.0;
     double stage1Out = 0.0;
@@ -106,26 +110,8 @@ private:
     double sampleLeft = 0.0;
     double sampleRight = 0.0;
     std::uint32_t chainResets = 0;
-
-    std::atomic<float> soloPath{0.0f};
-    std::atomic<float> holdStage1{0.0f};
-    std::atomic<float> holdStage2{0.0f};
-    std::atomic<double> empCubic{0.0};
-
-    std::atomic<double> empAmount{0.0};
-    std::atomic<std::int32_t> empMode{0};
-    std::atomic<double> emp1Amount{0.0};
-    std::atomic<std::int32_t> emp1Mode{0};
-    std::atomic<double> emp2Amount{0.0};
-    std::atomic<std::int32_t> emp2Mode{0};
-    std::atomic<double> gain1Factor{0.0};
-    std::atomic<double> gain2Factor{0.0};
-    std::atomic<double> freq1Norm{0.0};
-    std::atomic<double> freq2Norm{0.0};
-    std::atomic<std::int32_t> freq1Hz{0};
-    std::atomic<std::int32_t> freq2Hz{0};
-
-    std::unique_ptr<Stage1State> stage1;
-    std::unique_ptr<Stage2State> stage2;
-    std::unique_ptr<OutputStageState> outputStage;
+    // The memory of the three ladders: stage 1, stage 2, the output stage.
+    std::unique_ptr<LadderSections> stage1;
+    std::unique_ptr<LadderSections> stage2;
+    std::unique_ptr<LadderSections> outputStage;
 };

@@ -1,14 +1,12 @@
 // The three stage models: their state blocks and their per-sample updates, all built on
 // one four-section ladder low-pass with a fixed zero in each section.
 //
-// The section fields are touched only by the audio thread. The coefficient fields are
-// written by parameter and sample-rate calls on other threads, so they are relaxed atomics;
-// the block loop keeps a plain copy and reloads it whenever a change is published.
+// The sections belong to the audio thread; the coefficients are derived there too, from
+// the live parameter values (dsp/derivation.h).
 #pragma once
 
 #include <emmintrin.h>
 
-#include <atomic>
 #include <cstdint>
 
 #include "dsp/pairs.h"
@@ -21,56 +19,16 @@ struct LadderSections {
 
 struct Stage1Coefficients {
     double feedback, inputGain, pole, flipMix, flipNorm, emphasis, dynCubic, dynLinear;
+    bool operator==(const Stage1Coefficients&) const = default;
 };
 struct Stage2Coefficients {
     double feedback, inputGain, pole, emphasis, dynCubic, dynLinear;
+    bool operator==(const Stage2Coefficients&) const = default;
 };
 struct OutputStageCoefficients {
     double inputGain, pole, curveCubic;
     std::int32_t driveMode;
-};
-
-struct Stage1State : LadderSections {
-    std::atomic<double> feedback{0.0};
-    std::atomic<double> inputGain{0.0};
-    std::atomic<double> pole{0.0};
-    std::atomic<double> flipMix{0.0};
-    std::atomic<double> flipNorm{0.0};
-    std::atomic<double> emphasis{0.0};
-    std::atomic<double> dynCubic{0.0};
-    std::atomic<double> dynLinear{0.0};
-
-    Stage1Coefficients coefficients() const {
-        constexpr auto r = std::memory_order_relaxed;
-        return {feedback.load(r), inputGain.load(r), pole.load(r),     flipMix.load(r),
-                flipNorm.load(r), emphasis.load(r),  dynCubic.load(r), dynLinear.load(r)};
-    }
-};
-
-struct Stage2State : LadderSections {
-    std::atomic<double> feedback{0.0};
-    std::atomic<double> inputGain{0.0};
-    std::atomic<double> pole{0.0};
-    std::atomic<double> emphasis{0.0};
-    std::atomic<double> dynCubic{0.0};
-    std::atomic<double> dynLinear{0.0};
-
-    Stage2Coefficients coefficients() const {
-        constexpr auto r = std::memory_order_relaxed;
-        return {feedback.load(r), inputGain.load(r), pole.load(r), emphasis.load(r), dynCubic.load(r), dynLinear.load(r)};
-    }
-};
-
-struct OutputStageState : LadderSections {
-    std::atomic<double> inputGain{0.0};
-    std::atomic<double> pole{0.0};
-    double curveCubic = 2.0;  // set once, by construction
-    std::atomic<std::int32_t> driveMode{0};
-
-    OutputStageCoefficients coefficients() const {
-        constexpr auto r = std::memory_order_relaxed;
-        return {inputGain.load(r), pole.load(r), curveCubic, driveMode.load(r)};
-    }
+    bool operator==(const OutputStageCoefficients&) const = default;
 };
 
 // Advances the four sections by one sample with input v; returns the fourth output.

@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <random>
 #include <string>
@@ -75,10 +76,10 @@ void Bound(benchmark::State& state) {
     setCounters(state, seconds, samples);
 }
 
-double runChain(benchmark::State& state, const Signal& in) {
-    const int program = int(state.range(0));
-    const float rate = float(state.range(1));
-    const std::size_t block = std::size_t(state.range(2));
+// Runs the chain over `in` in blocks; beforeBlock(p, n) runs before the n-th block.
+template <class BeforeBlock>
+double runChain(benchmark::State& state, const Signal& in, int program, float rate, std::size_t block,
+                BeforeBlock beforeBlock) {
     Processor p;
     for (int i = 0; i < kNumParams; ++i) p.setParameter(i, kFactoryPrograms[program].values[i]);
     p.setSampleRate(rate);
@@ -87,6 +88,7 @@ double runChain(benchmark::State& state, const Signal& in) {
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
         for (std::size_t pos = 0; pos < in.left.size(); pos += block) {
+            beforeBlock(p, pos / block);
             const float* ins[2] = {in.left.data() + pos, in.right.data() + pos};
             float* outs[2] = {outL.data() + pos, outR.data() + pos};
             p.process(ins, outs, std::int32_t(block));
@@ -97,6 +99,11 @@ double runChain(benchmark::State& state, const Signal& in) {
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     state.SetLabel(kFactoryPrograms[program].name);
     return setCounters(state, seconds, samples);
+}
+
+double runChain(benchmark::State& state, const Signal& in) {
+    return runChain(state, in, int(state.range(0)), float(state.range(1)), std::size_t(state.range(2)),
+                    [](Processor&, std::size_t) {});
 }
 
 void Chain(benchmark::State& state) {
@@ -110,6 +117,29 @@ void SilenceAfterBurst(benchmark::State& state) {
     const double ns = runChain(state, in);
     const double noiseNs = gNoiseNsPerSample[state.range(0)];
     if (noiseNs > 0.0) state.counters["x_noise"] = ns / noiseNs;  // goal: at most 1.2
+}
+
+// Automation: a Gain1 change before every block of 64 (as a host that splits at every
+// automation point would send), against the same blocks with no change. x_static is the
+// cost against the static case; goal: within a few per cent.
+double gStaticNsPerSample[kNumPrograms] = {};
+void Automation(benchmark::State& state) {
+    static const Signal in = noise(kSignalFrames, 4);
+    const int program = int(state.range(0));
+    const bool automated = state.range(1) != 0;
+    const float gain = kFactoryPrograms[program].values[kGain1];
+    const double ns = runChain(state, in, program, 44100.0f, 64, [&](Processor& p, std::size_t n) {
+        // Alternates between two values a hair apart, so that the sound stays the same.
+        if (automated) p.setParameter(kGain1, n % 2 == 0 ? gain : std::nextafter(gain, 1.0f));
+    });
+    if (!automated) gStaticNsPerSample[program] = ns;
+    else if (gStaticNsPerSample[program] > 0.0) state.counters["x_static"] = ns / gStaticNsPerSample[program];
+}
+
+void automationArgs(benchmark::internal::Benchmark* b) {
+    b->ArgNames({"program", "automated"});
+    for (int program = 0; program < kNumPrograms; ++program)
+        for (int automated : {0, 1}) b->Args({program, automated});
 }
 
 void chainArgs(benchmark::internal::Benchmark* b) {
@@ -129,4 +159,5 @@ void silenceArgs(benchmark::internal::Benchmark* b) {
 BENCHMARK(Bound);
 BENCHMARK(Chain)->Apply(chainArgs);
 BENCHMARK(SilenceAfterBurst)->Apply(silenceArgs);
+BENCHMARK(Automation)->Apply(automationArgs);
 BENCHMARK_MAIN();

@@ -1,0 +1,134 @@
+#include "dsp/derivation.h"
+
+#include <bit>
+#include <cmath>
+#include <cstddef>
+
+#include "dsp/numeric.h"
+#include "dsp/tuning.h"
+
+namespace {
+
+std::int32_t threeWayMode(double v) { return truncToInt32(3.0 * v); }
+
+// max(v * v, 0.005), written as the rule has it so that the bits are the rule's.
+double normalisedFrequency(double v) { return 0.005 + ((v * v - 0.005) + std::fabs(v * v - 0.005)) * 0.5; }
+
+// Stage emphasis: 0, +amount or -amount by mode.
+double signedByMode(std::int32_t mode, double amount) { return mode == 0 ? 0.0 : mode == 1 ? amount : -amount; }
+
+double dynCubic(double v) { return ((729.0 * v) * v) * v; }
+double dynLinear(double v) { return 9.0 / (v * 8.0 + 1.0); }
+
+// The coefficients in three groups, each a function of the live values it names. The
+// divisions sit in the last two, which the block loop recomputes only when their inputs
+// change.
+
+// Everything cheap: Bypass, Dry, Monomode, Outvol, Emp, Empmode, the solo and bypass
+// switches, Gain1, Gain2, Emp1, Empmode1, Emp2, Empmode2, Drivemod.
+void deriveSwitchesAndGains(const LiveSnapshot& live, DerivedValues& d) {
+    const float* p = live.values;
+    auto v = [p](int index) { return double(p[index]); };
+    ChainCoefficients& c = d.chain;
+
+    c.bypass = p[kBypass] == 1.0f;
+    c.dry = p[kDry];
+    c.channelMode = threeWayMode(v(kMonomode));
+    c.outputGain = outvolGain(p[kOutvol]);
+
+    d.empAmount = (v(kEmp) * v(kEmp)) * 3.0;
+    d.empMode = threeWayMode(v(kEmpmode));
+    c.empCubic = d.empMode == 0 ? 0.00001 : d.empMode == 1 ? 0.00001 + d.empAmount : 0.00001 - d.empAmount;
+
+    const float solo1 = p[kSolo1], solo2 = p[kSolo2];
+    d.soloPath = solo1 != 0.0f || solo2 == 1.0f ? 1.0f : 0.0f;
+    d.holdStage1 = solo1 == 1.0f ? 0.0f : solo2 == 1.0f ? 1.0f : p[kBypass1];
+    d.holdStage2 = solo2 == 1.0f ? 0.0f : solo1 == 1.0f ? 1.0f : p[kBypass2];
+    c.soloPath = d.soloPath != 0.0f;
+    c.runStage1 = d.holdStage1 == 0.0f;
+    c.runStage2 = d.holdStage2 == 0.0f;
+
+    c.gain1Factor = (v(kGain1) - 0.5) * 2.0;
+    c.gain2Factor = (v(kGain2) - 0.5) * 8.0;
+
+    d.emp1Amount = 20.0 * v(kEmp1);
+    d.emp1Mode = threeWayMode(v(kEmpmode1));
+    c.stage1.emphasis = signedByMode(d.emp1Mode, d.emp1Amount);
+    d.emp2Amount = 5.0 * v(kEmp2);
+    d.emp2Mode = threeWayMode(v(kEmpmode2));
+    c.stage2.emphasis = signedByMode(d.emp2Mode, d.emp2Amount);
+
+    c.outputStage.curveCubic = 2.0;
+    c.outputStage.driveMode = truncToInt32(v(kDrivemod));
+}
+
+template <class StageCoefficients>
+void tuneStage(StageCoefficients& c, double f, double fs) {
+    const LadderTuning t = tuneFeedbackStage(f, fs);
+    c.feedback = t.feedback;
+    c.inputGain = t.inputGain;
+    c.pole = t.pole;
+}
+
+constexpr int kTuningInputs[] = {kFreq1, kFreq2, kHighpass};
+// The rate-dependent ones: Freq1, Freq2, Highpass, the rate and whether one was set.
+void deriveTuning(const LiveSnapshot& live, DerivedValues& d) {
+    const float* p = live.values;
+    auto v = [p](int index) { return double(p[index]); };
+    const double fs = live.sampleRate;
+    ChainCoefficients& c = d.chain;
+
+    c.highpassCoef = limitHighpassCoef(1.0 - (600.0 * v(kHighpass) + 95.0) / fs);
+
+    d.freq1Hz = truncToInt32(5512.0 * (v(kFreq1) * v(kFreq1)));
+    d.freq1Norm = normalisedFrequency(v(kFreq1));
+    tuneStage(c.stage1, d.freq1Norm, fs);
+    d.freq2Hz = truncToInt32(10000.0 * (v(kFreq2) * v(kFreq2)));
+    d.freq2Norm = normalisedFrequency(v(kFreq2));
+    tuneStage(c.stage2, d.freq2Norm, fs);
+
+    const LadderTuning out = live.rateSet ? tuneOutputStage(fs) : LadderTuning{};
+    c.outputStage.inputGain = out.inputGain;
+    c.outputStage.pole = out.pole;
+}
+
+constexpr int kShapeInputs[] = {kFlip, kDyn1, kDyn2};
+// The stage shapes: Flip, Dyn1, Dyn2.
+void deriveShapes(const LiveSnapshot& live, DerivedValues& d) {
+    const double flip = live.values[kFlip], dyn1 = live.values[kDyn1], dyn2 = live.values[kDyn2];
+    ChainCoefficients& c = d.chain;
+    c.stage1.flipMix = -flip;
+    c.stage1.flipNorm = 1.0 / (flip + 1.0);
+    c.stage1.dynCubic = dynCubic(dyn1);
+    c.stage1.dynLinear = dynLinear(dyn1);
+    c.stage2.dynCubic = dynCubic(dyn2);
+    c.stage2.dynLinear = dynLinear(dyn2);
+}
+
+// Bit for bit: -0.0 and 0.0 give different results, and a NaN must count as unchanged.
+bool sameBits(float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); }
+
+template <std::size_t n>
+bool anyChanged(const LiveSnapshot& before, const LiveSnapshot& now, const int (&indices)[n]) {
+    for (int i : indices)
+        if (!sameBits(before.values[i], now.values[i])) return true;
+    return false;
+}
+
+}  // namespace
+
+DerivedValues deriveValues(const LiveSnapshot& live) {
+    DerivedValues d{};
+    deriveSwitchesAndGains(live, d);
+    deriveTuning(live, d);
+    deriveShapes(live, d);
+    return d;
+}
+
+void rederiveValues(DerivedValues& d, const LiveSnapshot& before, const LiveSnapshot& now) {
+    deriveSwitchesAndGains(now, d);
+    if (anyChanged(before, now, kTuningInputs) || !sameBits(before.sampleRate, now.sampleRate) ||
+        before.rateSet != now.rateSet)
+        deriveTuning(now, d);
+    if (anyChanged(before, now, kShapeInputs)) deriveShapes(now, d);
+}

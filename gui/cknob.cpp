@@ -1,5 +1,6 @@
 #include "gui/cknob.h"
 
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <numbers>
@@ -8,11 +9,12 @@
 #include "gui/cdrawcontext.h"
 
 namespace {
-std::int32_t knobMode = kCircularMode;
-}
+// Process-wide; editors of several instances set it on their own threads.
+std::atomic<std::int32_t> knobMode{kCircularMode};
+}  // namespace
 
-void setKnobMode(std::int32_t mode) { knobMode = mode; }
-std::int32_t getKnobMode() { return knobMode; }
+void setKnobMode(std::int32_t mode) { knobMode.store(mode, std::memory_order_relaxed); }
+std::int32_t getKnobMode() { return knobMode.load(std::memory_order_relaxed); }
 
 CKnob::CKnob(const CRect& size, CControlListener* listener, std::int32_t tag, CBitmap* background, CBitmap* handle,
              const CPoint& offset)
@@ -42,7 +44,10 @@ void CKnob::setHandleBitmap(CBitmap* bitmap) {
 void CKnob::valueToPoint(CPoint& point) const {
     const double r = size.width() / 2.0;
     const double range = static_cast<double>(vmax) - static_cast<double>(vmin);
-    const double position = range != 0.0 ? (static_cast<double>(value) - vmin) / range : 0.0;
+    double position = range != 0.0 ? (static_cast<double>(value) - vmin) / range : 0.0;
+    // A host may set NaN or infinity; the handle then rests at the start of the range
+    // rather than converting a NaN to a pixel.
+    if (!std::isfinite(position)) position = 0.0;
     const double alpha = (225.0 - 270.0 * position) * std::numbers::pi / 180.0;
     const double radius = r - inset;
     point.x = static_cast<CCoord>(r + 0.5 + radius * std::cos(alpha));

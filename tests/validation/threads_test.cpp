@@ -1,6 +1,8 @@
 // Several host threads at once on one instance: the audio thread processing, two threads
 // writing parameters, one switching and renaming programs while reading names back, and
-// one opening, idling and closing the editor. Meant to be run under ThreadSanitizer too.
+// one opening, idling and closing the editor; and the editors of many instances opened
+// and closed on threads of their own, sharing the process's images. Meant to be run
+// under AddressSanitizer and ThreadSanitizer too.
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -10,6 +12,7 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "effect/factory_programs.h"
 #include "tests/validation/validation_support.h"
@@ -124,6 +127,54 @@ TEST(Threads, ProcessingParametersProgramsAndEditorAtOnce) {
     report("threads", "program-name reads", static_cast<double>(nameReads.load()));
     report("threads", parent.available() ? "editor open/idle/close cycles (X window)" : "editor open/idle/close cycles (no window)",
            static_cast<double>(editorCycles.load()));
+}
+
+// A host with an editor thread per instance: 16 instances, each opening, idling and
+// closing its own editor on its own thread at once. The images all editors share must
+// outlive every view that shows them, whichever thread lets go last.
+TEST(Threads, EditorsOfManyInstancesOnThreadsOfTheirOwn) {
+    ASSERT_TRUE(pluginLibrary().loaded()) << pluginLibrary().error();
+    constexpr int kInstances = 16;
+    const int cycles = validation::scaled(600);
+    std::vector<std::unique_ptr<validation::XParent>> parents;
+    std::vector<std::unique_ptr<PluginInstance>> plugins;
+    for (int n = 0; n < kInstances; ++n) {
+        parents.push_back(std::make_unique<validation::XParent>());
+        plugins.push_back(validation::newInstance());
+        ASSERT_TRUE(plugins.back()->valid());
+    }
+    std::atomic<int> opened{0}, closed{0};
+    std::vector<std::thread> threads;
+    for (int n = 0; n < kInstances; ++n) {
+        threads.emplace_back([&, n] {
+            PluginInstance& plugin = *plugins[n];
+            void* parent = parents[n]->available() ? parents[n]->handle() : nullptr;
+            for (int k = 0; k < cycles; ++k) {
+                if (plugin.dispatch(effEditOpen, 0, 0, parent) != 0) opened.fetch_add(1);
+                plugin.dispatch(effEditIdle);
+                plugin.setParameter(k % kNumParams, static_cast<float>(k % 7) / 6.0f);
+                plugin.dispatch(effEditIdle);
+                plugin.dispatch(effEditClose);
+                closed.fetch_add(1);
+            }
+        });
+    }
+    for (auto& thread : threads) thread.join();
+    EXPECT_EQ(closed.load(), kInstances * cycles);
+    if (parents.front()->available()) {
+        EXPECT_EQ(opened.load(), kInstances * cycles);
+    }
+    // Every editor still opens and draws afterwards: the shared images are intact.
+    validation::XParent parent;
+    if (parent.available()) {
+        EXPECT_NE(plugins.front()->dispatch(effEditOpen, 0, 0, parent.handle()), 0);
+        plugins.front()->dispatch(effEditIdle);
+        plugins.front()->dispatch(effEditClose);
+    }
+    plugins.clear();
+    report("threads", parent.available() ? "editor cycles of 16 instances on 16 threads (X windows)"
+                                         : "editor cycles of 16 instances on 16 threads (no window)",
+           static_cast<double>(closed.load()));
 }
 
 }  // namespace

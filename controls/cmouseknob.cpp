@@ -70,8 +70,9 @@ bool CMouseKnob::isDirty() const {
 
 CMouseEventResult CMouseKnob::onMouseDown(CPoint& where, const CButtonState& buttons) {
     beginEdit();
+    if (inClosedFrame()) return kMouseDownEventHandledButDontNeedMovedOrUpEvents;
     if (checkDefaultValue(buttons)) {
-        endEdit();
+        if (!inClosedFrame()) endEdit();
         return kMouseDownEventHandledButDontNeedMovedOrUpEvents;
     }
     dragStartValue = value;
@@ -103,8 +104,7 @@ CMouseEventResult CMouseKnob::onMouseMoved(CPoint& where, const CButtonState& bu
     }
     value = dragStartValue + dragPerPixel * static_cast<float>(d);
     bounceValue();
-    if (isDirty() && listener) listener->valueChanged(this);
-    if (isDirty()) invalid();
+    if (!reportChange()) return kMouseEventHandled;
 
     dragY = where.y + warpOffset;
     // Keep the hidden pointer near the press so the screen edge never stops the drag.
@@ -120,6 +120,7 @@ CMouseEventResult CMouseKnob::onMouseMoved(CPoint& where, const CButtonState& bu
 
 CMouseEventResult CMouseKnob::onMouseUp(CPoint&, const CButtonState&) {
     endEdit();
+    if (inClosedFrame()) return kMouseEventHandled;
     restorePointer();
     if (frame) frame->showPointer();
     return kMouseEventHandled;

@@ -42,13 +42,13 @@ CMouseEventResult CSelectButton::onMouseDown(CPoint& where, const CButtonState& 
     const double sum = static_cast<double>(std::isnan(v) ? 0.0f : v) + static_cast<double>(kStep);
     value = sum >= 1.0 ? 0.0f : static_cast<float>(sum);
     beginEdit();
+    if (inClosedFrame()) return kMouseDownEventHandledButDontNeedMovedOrUpEvents;
     return onMouseMoved(where, buttons);
 }
 
 CMouseEventResult CSelectButton::onMouseMoved(CPoint&, const CButtonState& buttons) {
     if (!(buttons & kLButton)) return kMouseEventHandled;
-    if (isDirty() && listener) listener->valueChanged(this);
-    if (isDirty()) invalid();
+    reportChange();
     return kMouseEventHandled;
 }
 

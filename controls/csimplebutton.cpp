@@ -26,6 +26,7 @@ CMouseEventResult CSimpleButton::onMouseDown(CPoint& where, const CButtonState& 
     if (!(buttons & kLButton)) return kMouseEventNotHandled;
     valueAtPress = value;
     beginEdit();
+    if (inClosedFrame()) return kMouseDownEventHandledButDontNeedMovedOrUpEvents;
     return onMouseMoved(where, buttons);
 }
 
@@ -37,8 +38,7 @@ CMouseEventResult CSimpleButton::onMouseMoved(CPoint& where, const CButtonState&
         value = (valueAtPress == 0.0f) ? 1.0f : 0.0f;
     else
         value = valueAtPress;
-    if (isDirty() && listener) listener->valueChanged(this);
-    if (isDirty()) invalid();
+    reportChange();
     return kMouseEventHandled;
 }
 

@@ -22,7 +22,7 @@ constexpr std::int32_t kTagOptions = 32;
 }  // namespace
 
 void GUIEditor::valueChanged(CControl* control) {
-    if (!frame) return;
+    if (!isShowing(control)) return;
     const std::int32_t tag = control->getTag();
     if (static_cast<std::uint32_t>(tag) > 32u) return;
 
@@ -36,8 +36,7 @@ void GUIEditor::valueChanged(CControl* control) {
         case kSolo2:
         case kEmpmode2:
             // Shades, washes and hidden knobs changed with it: show them now.
-            write(control);
-            frame->invalidateDirtyViews();
+            if (write(control)) frame->invalidateDirtyViews();
             break;
         case kMonomode:
         case kEmp:
@@ -49,26 +48,23 @@ void GUIEditor::valueChanged(CControl* control) {
             write(control);
             break;
         case kDry:
-            write(control);
-            repaintIfPending(tintMaster, tintMasterPending);
+            if (write(control)) repaintIfPending(tintMaster, tintMasterPending);
             break;
         case kGain1:
-            write(control);
+            if (!write(control)) break;
             frame->invalidRect(displayGain1->getViewSize());
             repaintIfPending(tintBand1, tintBand1Pending);
             break;
         case kFreq1:
-            write(control);
-            frame->invalidRect(displayFreq1->getViewSize());
+            if (write(control)) frame->invalidRect(displayFreq1->getViewSize());
             break;
         case kGain2:
-            write(control);
+            if (!write(control)) break;
             frame->invalidRect(displayGain2->getViewSize());
             repaintIfPending(tintBand2, tintBand2Pending);
             break;
         case kFreq2:
-            write(control);
-            frame->invalidRect(displayFreq2->getViewSize());
+            if (write(control)) frame->invalidRect(displayFreq2->getViewSize());
             break;
         case kTagHelp:
             showHelp();
@@ -92,9 +88,16 @@ void GUIEditor::valueChanged(CControl* control) {
     }
 }
 
-void GUIEditor::write(CControl* control) {
+bool GUIEditor::isShowing(const CControl* control) const {
+    return frame && !frame->isClosed() && control->getFrame() == frame;
+}
+
+bool GUIEditor::write(CControl* control) {
     effect->setParameterAutomated(control->getTag(), control->getValue());
+    // The host may have closed, or closed and re-opened, the editor inside that call.
+    if (!isShowing(control)) return false;
     control->setDirty(true);
+    return true;
 }
 
 void GUIEditor::repaintIfPending(CView* overlay, std::atomic<bool>& pending) {
@@ -104,15 +107,19 @@ void GUIEditor::repaintIfPending(CView* overlay, std::atomic<bool>& pending) {
 void GUIEditor::selectProgram(CControl* control) {
     // The menu's value is the index of the chosen entry.
     effect->setProgram(truncateToInt(control->getValue(), -1));
+    // The host may rebuild its window (and so the editor) when told to update its display.
+    if (!isShowing(control)) return;
     menuPrograms->setCurrent(effect->getProgram(), true);
 }
 
 void GUIEditor::sendOptions() {
     // The menu has already flipped the chosen entry's mark; all three are sent.
+    // Read before the first report: the host may close the editor inside any of them.
     auto mark = [this](int entry) { return menuOptions->isCheckEntry(entry) ? 1.0f : 0.0f; };
-    effect->setParameterAutomated(kDrivemod, mark(2));
-    effect->setParameterAutomated(kOutvol, mark(3));
-    effect->setParameterAutomated(kHighpass, mark(4));
+    const float drive = mark(2), outvol = mark(3), highpass = mark(4);
+    effect->setParameterAutomated(kDrivemod, drive);
+    effect->setParameterAutomated(kOutvol, outvol);
+    effect->setParameterAutomated(kHighpass, highpass);
 }
 
 void GUIEditor::showHelp() {

@@ -326,6 +326,7 @@ void GUIEditor::close() {
     // The help panel and the manual link belong to the editor while they are detached.
     if (!helpPanel->isAttached()) helpPanel->forget();
     if (!buttonManual->isAttached()) buttonManual->forget();
-    delete old;
+    // Inside a callback that one of its views triggered, the frame goes once that view returns.
+    old->close();
     AEffGUIEditor::close();
 }

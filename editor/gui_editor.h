@@ -74,7 +74,11 @@ private:
                     std::atomic<bool>& pending);
     void hideByMode(CMouseKnob* knob, float mode);
 
-    void write(CControl* control);
+    // Whether the control belongs to the window open now; after a call out to the host
+    // the editor touches its views only while this holds.
+    bool isShowing(const CControl* control) const;
+    // Reports the control's value to the host; false when the window went meanwhile.
+    bool write(CControl* control);
     void repaintIfPending(CView* overlay, std::atomic<bool>& pending);
     void selectProgram(CControl* control);
     void sendOptions();

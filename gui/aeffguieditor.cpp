@@ -18,7 +18,7 @@ AEffGUIEditor::~AEffGUIEditor() {
     // A host that destroys the effect without closing the editor leaves the frame here.
     CFrame* open = frame;
     frame = nullptr;
-    delete open;
+    if (open) open->close();
 }
 
 bool AEffGUIEditor::getRect(ERect** r) {

@@ -26,15 +26,24 @@ void CControl::bounceValue() {
 bool CControl::checkDefaultValue(CButtonState buttons) {
     if (buttons != (kLButton | kControl)) return false;
     beginEdit();
+    if (inClosedFrame()) return true;
     value = defaultValue;
-    if (isDirty() && listener) listener->valueChanged(this);
+    if (reportChange()) endEdit();
+    return true;
+}
+
+bool CControl::reportChange() {
+    if (isDirty() && listener) {
+        listener->valueChanged(this);
+        if (inClosedFrame()) return false;
+    }
     if (isDirty()) invalid();
-    endEdit();
     return true;
 }
 
 void CControl::beginEdit() {
     if (listener) listener->controlBeginEdit(this);
+    if (inClosedFrame()) return;
     if (frame && frame->getEditor()) frame->getEditor()->beginEdit(tag);
 }
 

@@ -36,6 +36,9 @@ public:
     // parameter with this control's tag begins or ends.
     virtual void beginEdit();
     virtual void endEdit();
+    // Tells the listener of a changed value and repaints the control. False when the
+    // window was closed meanwhile: the caller then leaves itself alone.
+    bool reportChange();
 
     bool isDirty() const override;
     // false also records the current value as the value last drawn.

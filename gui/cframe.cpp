@@ -14,6 +14,12 @@ CFrame::CFrame(const CRect& size, void* systemWindow, VSTGUIEditorInterface* edi
     drawArea(this->size);
 }
 
+void CFrame::close() {
+    if (closed) return;
+    closed = true;
+    if (dispatchDepth == 0) delete this;
+}
+
 CFrame::~CFrame() {
     // The window goes first so that no event reaches a view being destroyed.
     if (window) window->cancelPopup();
@@ -90,6 +96,8 @@ void CFrame::setBackground(CBitmap* bitmap) {
 }
 
 void CFrame::doIdleStuff() {
+    Dispatch dispatch(*this);
+    if (closed) return;
     // A listener may run an idle step from inside event dispatch; events are then
     // not read again.
     if (window && !inEvents) {
@@ -97,6 +105,7 @@ void CFrame::doIdleStuff() {
         window->idle();
         inEvents = false;
     }
+    if (closed) return;
     invalidateDirtyViews();
     if (window) window->flush();
 }
@@ -143,6 +152,8 @@ constexpr CButtonState kMouseButtons = kLButton | kMButton | kRButton | kButton4
 }
 
 void CFrame::platformMouseDown(CPoint where, CButtonState buttons) {
+    Dispatch dispatch(*this);
+    if (closed) return;
     const bool pressHeld = mouseDownView && (heldButtons & kMouseButtons) != 0;
     heldButtons |= buttons & kMouseButtons;
     if (pressHeld) {
@@ -156,6 +167,8 @@ void CFrame::platformMouseDown(CPoint where, CButtonState buttons) {
 }
 
 void CFrame::platformMouseUp(CPoint where, CButtonState buttons) {
+    Dispatch dispatch(*this);
+    if (closed) return;
     heldButtons &= ~(buttons & kMouseButtons);
     if (mouseDownView && heldButtons != 0) {
         CViewContainer::onMouseMoved(where, heldButtons | (buttons & ~kMouseButtons));
@@ -165,25 +178,33 @@ void CFrame::platformMouseUp(CPoint where, CButtonState buttons) {
     CViewContainer::onMouseUp(where, buttons);
 }
 
-void CFrame::platformMouseMoved(CPoint where, CButtonState buttons) { CViewContainer::onMouseMoved(where, buttons); }
+void CFrame::platformMouseMoved(CPoint where, CButtonState buttons) {
+    Dispatch dispatch(*this);
+    if (!closed) CViewContainer::onMouseMoved(where, buttons);
+}
 
 bool CFrame::platformMouseWheel(CPoint where, float distance, CButtonState buttons) {
-    return CViewContainer::onWheel(where, distance, buttons);
+    Dispatch dispatch(*this);
+    return !closed && CViewContainer::onWheel(where, distance, buttons);
 }
 
 bool CFrame::platformKeyDown(const CKeyCode& key) {
-    if (!focusView) return false;
+    Dispatch dispatch(*this);
+    if (closed || !focusView) return false;
     CKeyCode k = key;
     return focusView->onKeyDown(k) == 1;
 }
 
 bool CFrame::platformKeyUp(const CKeyCode& key) {
-    if (!focusView) return false;
+    Dispatch dispatch(*this);
+    if (closed || !focusView) return false;
     CKeyCode k = key;
     return focusView->onKeyUp(k) == 1;
 }
 
 void CFrame::platformPopupResult(std::int32_t index) {
+    Dispatch dispatch(*this);
+    if (closed) return;
     COptionMenu* menu = popupOwner;
     popupOwner = nullptr;
     if (menu && index >= 0) menu->popupChosen(index);

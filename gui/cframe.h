@@ -18,8 +18,15 @@ public:
     // window is created in systemWindow by the backend chosen with setPlatformKind; when
     // none can be had the frame still draws into its image.
     CFrame(const CRect& size, void* systemWindow, VSTGUIEditorInterface* editor);
+    // Deleting a frame that may be dispatching is close()'s business.
     ~CFrame() override;
     CFrame(const CFrame&) = delete;
+
+    // Ends the frame: deletes it now, or, when it is dispatching an event (a view's call
+    // out may reach a host that closes the editor right there), once that dispatch
+    // returns. A closed frame dispatches nothing more; its views stay valid until then.
+    void close();
+    bool isClosed() const { return closed; }
 
     VSTGUIEditorInterface* getEditor() const { return editor; }
     void* getSystemWindow() const { return systemWindow; }
@@ -74,6 +81,21 @@ public:
     void platformPopupResult(std::int32_t index) override;
 
 private:
+    // Marks the time the frame is inside one of its entry points; the outermost one
+    // deletes a frame closed meanwhile on its way out.
+    class Dispatch {
+    public:
+        explicit Dispatch(CFrame& frame) : frame(frame) { ++frame.dispatchDepth; }
+        ~Dispatch() {
+            if (--frame.dispatchDepth == 0 && frame.closed) delete &frame;
+        }
+        Dispatch(const Dispatch&) = delete;
+        Dispatch& operator=(const Dispatch&) = delete;
+
+    private:
+        CFrame& frame;
+    };
+
     void drawArea(const CRect& area);
     bool inSubtree(const CView* root, const CView* view) const;
 
@@ -86,4 +108,6 @@ private:
     COptionMenu* popupOwner = nullptr;
     CButtonState heldButtons = 0;  // mouse buttons down since the press
     bool inEvents = false;
+    int dispatchDepth = 0;
+    bool closed = false;
 };

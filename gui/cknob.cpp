@@ -79,18 +79,18 @@ void CKnob::draw(CDrawContext* context) {
 
 void CKnob::changeValueBy(float delta) {
     beginEdit();
+    if (inClosedFrame()) return;
     value += delta;
     bounceValue();
-    if (isDirty() && listener) listener->valueChanged(this);
-    if (isDirty()) invalid();
-    endEdit();
+    if (reportChange()) endEdit();
 }
 
 CMouseEventResult CKnob::onMouseDown(CPoint& where, const CButtonState& buttons) {
     if (!(buttons & kLButton)) return kMouseEventNotHandled;
     beginEdit();
+    if (inClosedFrame()) return kMouseDownEventHandledButDontNeedMovedOrUpEvents;
     if (checkDefaultValue(buttons)) {
-        endEdit();
+        if (!inClosedFrame()) endEdit();
         return kMouseDownEventHandledButDontNeedMovedOrUpEvents;
     }
     dragStartY = where.y;
@@ -104,8 +104,7 @@ CMouseEventResult CKnob::onMouseMoved(CPoint& where, const CButtonState& buttons
     const float pixels = (buttons & kShift) ? 2000.0f : 200.0f;
     value = dragStartValue + static_cast<float>(dragStartY - where.y) * (vmax - vmin) / pixels;
     bounceValue();
-    if (isDirty() && listener) listener->valueChanged(this);
-    if (isDirty()) invalid();
+    reportChange();
     return kMouseEventHandled;
 }
 

@@ -22,8 +22,10 @@ void COnOffButton::draw(CDrawContext* context) {
 CMouseEventResult COnOffButton::onMouseDown(CPoint&, const CButtonState& buttons) {
     if (!(buttons & kLButton)) return kMouseEventNotHandled;
     beginEdit();
+    if (inClosedFrame()) return kMouseDownEventHandledButDontNeedMovedOrUpEvents;
     value = value == 0.0f ? 1.0f : 0.0f;
     if (listener) listener->valueChanged(this);
+    if (inClosedFrame()) return kMouseDownEventHandledButDontNeedMovedOrUpEvents;
     if (isDirty()) invalid();
     endEdit();
     return kMouseDownEventHandledButDontNeedMovedOrUpEvents;

@@ -128,9 +128,11 @@ bool COptionMenu::isCheckEntry(std::int32_t index) const {
 void COptionMenu::popupChosen(std::int32_t index) {
     if (!selectable(index)) return;
     beginEdit();
+    if (inClosedFrame()) return;
     if (style & kMultipleCheckStyle) checkEntry(index, !isCheckEntry(index));
     setCurrent(index, true);
     if (listener) listener->valueChanged(this);
+    if (inClosedFrame()) return;
     invalid();
     endEdit();
 }

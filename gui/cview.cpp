@@ -71,3 +71,5 @@ void CView::attached(CViewContainer* newParent) {
 }
 
 void CView::removed() { parent = nullptr; }
+
+bool CView::inClosedFrame() const { return frame && frame->isClosed(); }

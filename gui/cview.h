@@ -63,6 +63,9 @@ public:
     CRect getAbsoluteRect() const;
 
     CFrame* getFrame() const { return frame; }
+    // Whether the frame was closed, as a host may do inside any callback a view's call out
+    // reaches. The view stays valid until the frame's dispatch returns, but does nothing more.
+    bool inClosedFrame() const;
     CViewContainer* getParentView() const { return parent; }
     bool isAttached() const { return parent != nullptr; }
 

@@ -54,6 +54,7 @@ VstIntPtr PluginInstance::answer(VstInt32 opcode, VstInt32 index, VstIntPtr valu
         std::lock_guard<std::mutex> guard(callsLock);
         recorded.push_back({opcode, index, value, opt});
     }
+    if (callHook) callHook(HostCall{opcode, index, value, opt});
     switch (opcode) {
         case audioMasterVersion: return hostVersion;
         case audioMasterGetProductString:

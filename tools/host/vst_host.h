@@ -3,6 +3,7 @@
 // record, as any host does. Used by the tests and the command-line tools.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -73,6 +74,11 @@ public:
     void setBlockSize(VstInt32 size) { dispatch(effSetBlockSize, 0, size); }
     void setActive(bool on) { dispatch(effMainsChanged, 0, on ? 1 : 0); }
 
+    // Runs on every call the plug-in makes, once it is recorded, on the calling thread, as
+    // a host's own reaction would (closing its editor there, say). Set it while no other
+    // thread uses the instance.
+    void setCallHook(std::function<void(const HostCall&)> hook) { callHook = std::move(hook); }
+
     std::vector<HostCall> calls() const;
     std::vector<HostCall> callsWithOpcode(VstInt32 opcode) const;
     void clearCalls();
@@ -87,4 +93,5 @@ private:
     VstIntPtr hostVersion;
     mutable std::mutex callsLock;
     std::vector<HostCall> recorded;
+    std::function<void(const HostCall&)> callHook;
 };

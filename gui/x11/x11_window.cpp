@@ -30,7 +30,10 @@ std::unique_ptr<X11Window> X11Window::open(PlatformFrame& frame, Window parent, 
 X11Window::X11Window(PlatformFrame& frame, Display* display, CCoord width, CCoord height)
     : frame_(frame), display_(display), width_(width), height_(height) {
     events_.reserve(64);
+    XSetIOErrorExitHandler(display_, &X11Window::onConnectionLost, this);
 }
+
+void X11Window::onConnectionLost(Display*, void* window) { static_cast<X11Window*>(window)->connectionLost_ = true; }
 
 bool X11Window::create(Window parent) {
     XErrorGuard guard(display_);
@@ -66,7 +69,10 @@ bool X11Window::create(Window parent) {
 }
 
 X11Window::~X11Window() {
-    {
+    if (connectionLost_) {
+        // Xlib drops any request on a lost connection; this frees what the list holds here.
+        popup_.reset();
+    } else {
         XErrorGuard guard(display_);
         popup_.reset();
         if (invisibleCursor_ != None) XFreeCursor(display_, invisibleCursor_);
@@ -85,7 +91,7 @@ void X11Window::invalidate(const CRect& area) {
 }
 
 void X11Window::flush() {
-    if (dirty_.isEmpty() || windowGone_) {
+    if (dirty_.isEmpty() || windowGone_ || connectionLost_) {
         dirty_ = CRect();
         return;
     }
@@ -100,6 +106,7 @@ void X11Window::idle() {
     // Read everything first, then dispatch without the guard: a view's reaction may go
     // through the host (automation), and the host's own X calls are no business of ours.
     events_.clear();
+    if (connectionLost_) return;
     {
         XErrorGuard guard(display_);
         while (XPending(display_) > 0) {
@@ -108,6 +115,7 @@ void X11Window::idle() {
             events_.push_back(event);
         }
     }
+    if (connectionLost_) return;
     for (XEvent& event : events_) dispatch(event);
     if (popup_ && popup_->finished()) {
         finishPopup();
@@ -182,6 +190,7 @@ void X11Window::dispatch(XEvent& event) {
 }
 
 bool X11Window::getPointerPosition(CPoint& screen) {
+    if (connectionLost_) return false;
     XErrorGuard guard(display_);
     Window root = None, child = None;
     int rootX = 0, rootY = 0, x = 0, y = 0;
@@ -194,12 +203,13 @@ bool X11Window::getPointerPosition(CPoint& screen) {
 }
 
 void X11Window::setPointerPosition(const CPoint& screen) {
+    if (connectionLost_) return;
     XErrorGuard guard(display_);
     XWarpPointer(display_, None, DefaultRootWindow(display_), 0, 0, 0, 0, screen.x, screen.y);
 }
 
 void X11Window::hidePointer() {
-    if (windowGone_) return;
+    if (windowGone_ || connectionLost_) return;
     XErrorGuard guard(display_);
     if (invisibleCursor_ == None) {
         // A cursor whose one pixel is masked out everywhere.
@@ -214,7 +224,7 @@ void X11Window::hidePointer() {
 }
 
 void X11Window::showPointer() {
-    if (!pointerHidden_ || windowGone_) return;
+    if (!pointerHidden_ || windowGone_ || connectionLost_) return;
     XErrorGuard guard(display_);
     XUndefineCursor(display_, window_);
     pointerHidden_ = false;
@@ -225,7 +235,7 @@ void X11Window::popupMenu(const PopupRequest& request) {
         popup_.reset();
         frame_.platformPopupResult(-1);
     }
-    if (windowGone_) {
+    if (windowGone_ || connectionLost_) {
         frame_.platformPopupResult(-1);
         return;
     }

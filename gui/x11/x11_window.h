@@ -47,6 +47,9 @@ private:
     bool create(Window parent);
     void dispatch(XEvent& event);
     void finishPopup();
+    // Xlib's handler for a connection it has lost, after the process-wide I/O error
+    // handler (the host's) returned. Its default ends the process; ours marks the loss.
+    static void onConnectionLost(Display* display, void* window);
 
     PlatformFrame& frame_;
     Display* display_;
@@ -57,6 +60,7 @@ private:
     bool ownColormap_ = false;
     Window window_ = None;
     bool windowGone_ = false;  // the host destroyed its window (and so ours) before close
+    bool connectionLost_ = false;  // the server went away: no request but closing from here on
     GC gc_ = nullptr;
     Cursor invisibleCursor_ = None;
     bool pointerHidden_ = false;

@@ -20,6 +20,13 @@
 #include "effect/factory_programs.h"
 #include "tests/gui_x11/xvfb_server.h"
 
+#if defined(__SANITIZE_THREAD__)
+// cairo hands freed patterns and paths on through lock-free pools whose atomics live in
+// the uninstrumented library, so ThreadSanitizer cannot see them order the reuse when
+// editors of several instances draw on threads of their own.
+extern "C" __attribute__((visibility("default"))) const char* __tsan_default_suppressions() { return "race:libcairo.so\n"; }
+#endif
+
 namespace validation {
 
 namespace {

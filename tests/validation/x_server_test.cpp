@@ -38,6 +38,11 @@ struct SurvivingHost {
 TEST(XServer, DyingUnderAnOpenEditorLeavesAHostThatSurvivesItRunning) {
     ASSERT_TRUE(pluginLibrary().loaded()) << pluginLibrary().error();
     if (!XvfbServer::available()) GTEST_SKIP() << "no Xvfb to kill";
+#if defined(__SANITIZE_THREAD__)
+    // Nothing here runs on two threads; and libX11 1.8 unlocks the display's lock once
+    // more than it locked it when an exit handler returns, which the checker reports.
+    GTEST_SKIP() << "libX11's own lock misuse on a lost connection";
+#endif
     const std::string problem = validation::inChild([] {
         XvfbServer server;
         std::string error;

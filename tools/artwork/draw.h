@@ -1,6 +1,6 @@
 // Small cairo helpers shared by the drawings.
 #pragma once
-#include "text.h"
+#include "tools/text/text.h"
 
 #include <cairo.h>
 

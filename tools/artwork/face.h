@@ -1,6 +1,6 @@
 // The editor face (the background picture) and the recoloured panels the overlays are cut from.
 #pragma once
-#include "text.h"
+#include "tools/text/text.h"
 
 #include <cairo.h>
 

@@ -19,6 +19,7 @@
 #include "gui/coptionmenu.h"
 #include "gui/cparamdisplay.h"
 #include "gui/cviewcontainer.h"
+#include "quorvane_version.h"
 #include "vst/audioeffect.h"
 
 namespace {
@@ -26,7 +27,7 @@ namespace {
 constexpr CColor kTextColor{248, 243, 239, 255};
 
 constexpr const char* kProductText = "Quorvane VST Plugin";
-constexpr const char* kSubtitleText = "Gain stage emulation 1.5.7";
+constexpr const char* kSubtitleText = "Gain stage emulation " QUORVANE_VERSION_SHORT;
 constexpr const char* kNoticeText = "Copyright (c) 2007";
 constexpr const char* kAuthorText = "Brisemont";
 

@@ -5,6 +5,7 @@
 
 #include "effect/editor_factory.h"
 #include "effect/factory_programs.h"
+#include "quorvane_version.h"
 #include "vst/aeffeditor.h"
 
 Quorvane::Quorvane(audioMasterCallback audioMaster) : AudioEffectX(audioMaster, kNumPrograms, kNumParams) {
@@ -119,7 +120,7 @@ bool Quorvane::getVendorString(char* text) {
     return true;
 }
 
-VstInt32 Quorvane::getVendorVersion() { return 1570; }
+VstInt32 Quorvane::getVendorVersion() { return QUORVANE_VENDOR_VERSION; }
 
 VstInt32 Quorvane::getPlugCategory() { return kPlugCategEffect; }
 

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "quorvane_version.h"
+
 extern "C" {
 #define QV_DECLARE_PNG(n) extern const unsigned char qv_png_##n##_begin[], qv_png_##n##_end[];
 QV_DECLARE_PNG(1) QV_DECLARE_PNG(2) QV_DECLARE_PNG(3) QV_DECLARE_PNG(4) QV_DECLARE_PNG(5)
@@ -43,7 +45,7 @@ EmbeddedData embeddedSansFace() {
 
 const VersionRecord& versionRecord() {
     static const VersionRecord record = {
-        QUORVANE_VERSION_STRING, QUORVANE_VERSION_STRING, "Quorvane", "Brisemont Productions",
+        QUORVANE_VERSION, QUORVANE_VERSION, "Quorvane", "Brisemont Productions",
         "Quorvane: a model of the interaction of analogue gain stages and transformers",
     };
     return record;

@@ -130,8 +130,8 @@ Options:
   --format F         output samples: float, 24 or 16 (default: as the input)
   --block N          process in blocks of N samples (default 512)
   --plugin PATH      the plug-in library to load (default: Quorvane.so in
-                     $QUORVANE_VST_DIR, else in ~/.vst, else the one this
-                     program was built with)
+                     $QUORVANE_VST_DIR, else in ~/.vst, else the one installed
+                     with this program, else the one it was built with)
   --make-test-signal OUTPUT
                      write a short test signal (a plucked tone, drum-like hits
                      and a sine sweep, 44100 Hz mono) to OUTPUT
@@ -143,9 +143,12 @@ Audio files are read and written with libsndfile (WAV, AIFF, FLAC, Ogg, CAF,
 (the input's type when it has none). Integer output is clipped at full scale;
 --format float keeps peaks above it.
 
-A mono input feeds both plug-in inputs and the left output is written as a
-mono file (the processed output is the same on both channels). A stereo input
-is processed as stereo. Files with more than two channels are refused.
+The plug-in processes one signal (chosen by Monomode: the mean of its two
+inputs, the left or the right) and writes it to both outputs. A mono input
+feeds both plug-in inputs and is written as a mono file; a stereo input gives
+a two-channel file whose channels carry that one processed signal (while
+Bypass is on, the input's two channels untouched). Files with more than two
+channels are refused.
 
 A program change silences the plug-in for 2048 samples, so after --program
 and --set the renderer first runs 2048 samples of silence through it and

@@ -2,6 +2,7 @@
 
 #include <strings.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -14,6 +15,16 @@ namespace {
 bool fileExists(const std::string& path) {
     struct stat status {};
     return stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
+}
+
+// The plug-in installed under the same prefix as this program (bin/ beside lib/vst/),
+// found from where the program runs, so that an installed copy needs no build tree.
+std::string installedBesideProgram() {
+    char self[4096];
+    const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+    if (n <= 0) return "";
+    const std::string program(self, static_cast<std::size_t>(n));
+    return program.substr(0, program.rfind('/') + 1) + QUORVANE_PLUGIN_FROM_PROGRAM;
 }
 
 bool allDigits(const std::string& text) {
@@ -47,9 +58,12 @@ std::string defaultPluginPath() {
     }
     const std::string installed = folder.empty() ? "" : folder + "/Quorvane.so";
     if (!installed.empty() && fileExists(installed)) return installed;
+    const std::string system = installedBesideProgram();
+    if (!system.empty() && fileExists(system)) return system;
     if (fileExists(QUORVANE_BUILD_PLUGIN)) return QUORVANE_BUILD_PLUGIN;
     throw RenderError("no plug-in found: neither " + (installed.empty() ? "~/.vst/Quorvane.so" : installed) +
-                      " nor " + QUORVANE_BUILD_PLUGIN + " exists (install it, or use --plugin PATH)");
+                      (system.empty() ? "" : ", " + system) + " nor " + QUORVANE_BUILD_PLUGIN +
+                      " exists (install it, or use --plugin PATH)");
 }
 
 PluginSession::PluginSession(const std::string& libraryPath) : libraryPath(libraryPath) {

@@ -9,8 +9,9 @@
 #include "tools/host/vst_host.h"
 #include "tools/render/options.h"
 
-// Quorvane.so in $QUORVANE_VST_DIR (else ~/.vst) when it is there, else the build tree's;
-// throws RenderError when neither exists.
+// Quorvane.so in $QUORVANE_VST_DIR (else ~/.vst) when it is there, else the one installed
+// with this program (<prefix>/lib/vst), else the build tree's; throws RenderError when
+// none exists.
 std::string defaultPluginPath();
 
 class PluginSession {

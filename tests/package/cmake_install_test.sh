@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# cmake --install --strip into a fresh prefix: the plug-in and its manual in lib/vst, the
+# tools in bin, no debug information, and the installed renderer finds the installed
+# plug-in with no build tree or ~/.vst to fall back on.
+set -euo pipefail
+source "$(dirname "$0")/check_support.sh" "$@"
+prefix="$scratch/prefix"
+
+cmake --install "$build" --prefix "$prefix" --strip >"$scratch/install.log" || { cat "$scratch/install.log"; fail "cmake --install"; }
+
+for file in lib/vst/Quorvane.so "lib/vst/Quorvane Manual/manual.html" "lib/vst/Quorvane Manual/face.png" \
+    bin/quorvane-render bin/quorvane-snapshot share/doc/quorvane/copyright share/doc/quorvane/CHANGELOG.md; do
+  [ -f "$prefix/$file" ] || fail "$file is not installed"
+done
+for picture in "$source"/manual/pictures/*.png; do
+  [ -e "$picture" ] || continue
+  [ -f "$prefix/lib/vst/Quorvane Manual/pictures/$(basename "$picture")" ] || fail "manual picture $(basename "$picture") is not installed"
+done
+for binary in lib/vst/Quorvane.so bin/quorvane-render bin/quorvane-snapshot; do
+  if readelf -S "$prefix/$binary" | grep -q '\.debug_info'; then fail "$binary keeps its debug information"; fi
+done
+[ "$(stat -c %a "$prefix/lib/vst/Quorvane.so")" = 644 ] || fail "Quorvane.so should be installed 0644"
+grep -q "Quorvane $version" "$prefix/lib/vst/Quorvane Manual/manual.html" || fail "the manual does not name version $version"
+if grep -q "@[A-Z_]*@" "$prefix/lib/vst/Quorvane Manual/manual.html"; then fail "the manual keeps a placeholder"; fi
+
+mkdir "$scratch/home"
+listed="$(cd "$scratch" && env -u QUORVANE_VST_DIR HOME="$scratch/home" "$prefix/bin/quorvane-render" --list)" ||
+  fail "the installed renderer finds no plug-in"
+grep -qF "($prefix/bin/../lib/vst/Quorvane.so)" <<<"$listed" || fail "the installed renderer loaded another plug-in: $(head -n 1 <<<"$listed")"
+echo "cmake --install: layout, stripping, manual version and renderer fallback checked"

@@ -84,6 +84,8 @@ bool GUIEditor::open(void* ptr) {
     // From here on notifications may reach the views; refreshShades is the first of them.
     viewsReady.store(true, std::memory_order_seq_cst);
     refreshShades();
+    // The host shows the window now: its first picture must not wait for an idle call.
+    newFrame->showChanges();
     return true;
 }
 

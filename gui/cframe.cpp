@@ -1,11 +1,11 @@
 #include "gui/cframe.h"
 
 #include <cstring>
-#include <vector>
 
 #include "gui/cbitmap.h"
 #include "gui/cdrawcontext.h"
 #include "gui/coptionmenu.h"
+#include "gui/dirty_region.h"
 
 CFrame::CFrame(const CRect& size, void* systemWindow, VSTGUIEditorInterface* editor)
     : CViewContainer(CRect(0, 0, size.width(), size.height()), this), editor(editor), systemWindow(systemWindow) {
@@ -47,9 +47,9 @@ void CFrame::draw(CDrawContext* context) { drawRect(context, size); }
 void CFrame::invalidRect(const CRect& rect) { drawArea(rect); }
 
 void CFrame::invalidateDirtyViews() {
-    // Collect first: drawing marks views clean. Overlapping areas are merged so that a
+    // Collect first: drawing marks views clean. Overlapping areas are joined so that a
     // pile of overlays is drawn once.
-    std::vector<CRect> areas;
+    DirtyRegion areas;
     forEachDirtyView([&](CView* view) {
         CRect r = view->getAbsoluteRect();
         r.bound(size);
@@ -57,29 +57,13 @@ void CFrame::invalidateDirtyViews() {
             view->setDirty(false);
             return;
         }
-        bool merged = true;
-        while (merged) {
-            merged = false;
-            for (auto it = areas.begin(); it != areas.end(); ++it) {
-                if (it->rectOverlap(r)) {
-                    r.unite(*it);
-                    areas.erase(it);
-                    merged = true;
-                    break;
-                }
-            }
-        }
-        areas.push_back(r);
+        areas.add(r);
     });
     for (const CRect& r : areas) drawArea(r);
     // Views drawn only in part above were marked dirty again; finish them.
-    bool again = false;
-    forEachDirtyView([&](CView*) { again = true; });
-    if (again) {
-        std::vector<CRect> rest;
-        forEachDirtyView([&](CView* view) { rest.push_back(view->getAbsoluteRect()); });
-        for (const CRect& r : rest) drawArea(r);
-    }
+    DirtyRegion rest;
+    forEachDirtyView([&](CView* view) { rest.add(view->getAbsoluteRect()); });
+    for (const CRect& r : rest) drawArea(r);
 }
 
 void CFrame::setDirty(bool state) {
@@ -106,6 +90,10 @@ void CFrame::doIdleStuff() {
         inEvents = false;
     }
     if (closed) return;
+    showChanges();
+}
+
+void CFrame::showChanges() {
     invalidateDirtyViews();
     if (window) window->flush();
 }

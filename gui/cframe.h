@@ -44,8 +44,10 @@ public:
     // The background lies under every pixel, also where no view is: the whole window is
     // repainted so that areas outside every view never keep what was drawn before it.
     void setBackground(CBitmap* bitmap) override;
-    // One idle step: take the window's events, repaint dirty views, copy to the screen.
+    // One idle step: take the window's events, then showChanges().
     void doIdleStuff();
+    // Repaints every dirty view and copies every changed area to the screen now.
+    void showChanges();
 
     CPoint getOrigin() const override { return CPoint(); }
     void draw(CDrawContext* context) override;

@@ -16,13 +16,13 @@ HeadlessWindow::HeadlessWindow(PlatformFrame& frame, CCoord width, CCoord height
 void HeadlessWindow::invalidate(const CRect& area) {
     CRect r = area;
     r.bound(CRect(0, 0, width, height));
-    pending.unite(r);
+    pending.add(r);
 }
 
 void HeadlessWindow::flush() {
     if (pending.isEmpty()) return;
     lastFlushed = pending;
-    pending = CRect();
+    pending.clear();
     ++flushes;
 }
 

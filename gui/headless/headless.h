@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "gui/dirty_region.h"
 #include "gui/platform.h"
 
 class CFrame;
@@ -56,16 +57,18 @@ public:
     void setWarpMovesPointer(bool state) { warpSendsMove = state; }
 
     // The area invalidated since the last flush, and the union of what the last flush copied.
-    const CRect& getPendingArea() const { return pending; }
-    const CRect& getLastFlushedArea() const { return lastFlushed; }
+    CRect getPendingArea() const { return pending.bounds(); }
+    CRect getLastFlushedArea() const { return lastFlushed.bounds(); }
+    // The separate areas the last flush copied, as a window backend copies them.
+    const DirtyRegion& getLastFlushedAreas() const { return lastFlushed; }
     int getFlushCount() const { return flushes; }
 
 private:
     PlatformFrame& frame;
     CCoord width;
     CCoord height;
-    CRect pending;
-    CRect lastFlushed;
+    DirtyRegion pending;
+    DirtyRegion lastFlushed;
     int flushes = 0;
     CPoint screenOrigin;
     CPoint pointer;  // screen coordinates

@@ -87,33 +87,28 @@ X11Window::~X11Window() {
 void X11Window::invalidate(const CRect& area) {
     CRect bounded = area;
     bounded.bound(CRect(0, 0, width_, height_));
-    dirty_.unite(bounded);
+    dirty_.add(bounded);
 }
 
 void X11Window::flush() {
-    if (dirty_.isEmpty() || windowGone_ || connectionLost_) {
-        dirty_ = CRect();
-        return;
-    }
-    {
+    if (!dirty_.isEmpty() && !windowGone_ && !connectionLost_) {
+        // Only the changed areas travel; one guard and so one round trip for all of them.
         XErrorGuard guard(display_);
-        putImageArea(display_, window_, gc_, frame_.platformImage(), dirty_);
+        for (const CRect& area : dirty_) putImageArea(display_, window_, gc_, frame_.platformImage(), area);
     }
-    dirty_ = CRect();
+    dirty_.clear();
 }
 
 void X11Window::idle() {
-    // Read everything first, then dispatch without the guard: a view's reaction may go
-    // through the host (automation), and the host's own X calls are no business of ours.
+    // Read everything first, then dispatch: a view's reaction may go through the host
+    // (automation), and the host's own X calls are no business of ours. Reading sends no
+    // request and every request of ours was answered when its guard ended, so no error
+    // can arrive here and no guard is needed; XPending only looks at the connection.
     events_.clear();
-    if (connectionLost_) return;
-    {
-        XErrorGuard guard(display_);
-        while (XPending(display_) > 0) {
-            XEvent event;
-            XNextEvent(display_, &event);
-            events_.push_back(event);
-        }
+    while (!connectionLost_ && XPending(display_) > 0) {
+        XEvent event;
+        XNextEvent(display_, &event);
+        events_.push_back(event);
     }
     if (connectionLost_) return;
     for (XEvent& event : events_) dispatch(event);

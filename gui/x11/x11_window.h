@@ -6,7 +6,10 @@
 // XInitThreads: it must be the first Xlib call of the process, which a plug-in loaded
 // into a running host can never guarantee (current Xlib does it at load time anyway).
 // Every group of our requests runs under an XErrorGuard, so a protocol error (say, the
-// host destroyed its window before closing the editor) is recorded, not fatal.
+// host destroyed its window before closing the editor) is recorded, not fatal. Each guard
+// ends with a round trip that collects the errors of its requests, so none is ever in
+// flight outside one: reading events makes no request and needs neither, and an idle
+// with nothing to read and nothing changed costs no round trip and draws nothing.
 #pragma once
 
 #include <X11/Xlib.h>
@@ -14,6 +17,7 @@
 #include <memory>
 #include <vector>
 
+#include "gui/dirty_region.h"
 #include "gui/platform.h"
 
 namespace qv::x11 {
@@ -64,8 +68,8 @@ private:
     GC gc_ = nullptr;
     Cursor invisibleCursor_ = None;
     bool pointerHidden_ = false;
-    CRect dirty_;
-    std::vector<XEvent> events_;  // read under the error guard, dispatched after it
+    DirtyRegion dirty_;  // what changed since the last copy to the screen
+    std::vector<XEvent> events_;  // read first, then dispatched
     std::unique_ptr<X11Popup> popup_;
     // For the kit's double-click bit.
     Time lastPressTime_ = 0;

@@ -1,18 +1,20 @@
 // The plug-in's own editor in a host window on X: a knob drag with the pointer hidden
-// and moved back, as a person does it with a mouse (relative motion).
+// and moved back, as a person does it with a mouse (relative motion); the picture on the
+// screen from open on; what idle calls cost the server.
 #include "editor/bitmap_manager.h"
 #include "editor/gui_editor.h"
 #include "gui/cbitmap.h"
 #include "effect/quorvane.h"
 // GUIEditor's names before Xlib's macros.
 #include "x11_fixture.h"
+#include "gui/x11/x11_window.h"
 
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 
+#include <chrono>
 #include <memory>
-
-#include "tests/gui/png_fixture.h"
+#include <thread>
 
 namespace {
 
@@ -59,20 +61,9 @@ TEST(X11Editor, DraggingTheGain1KnobUpRaisesItAndPutsThePointerBack) {
 // Pixels of the background picture in the strips at the left and right edges, outside
 // every view, that differ on screen; -1 when the window cannot be read.
 int strayStripPixels(const TestHost& host, Window window, cairo_surface_t* background) {
-    int stray = 0;
-    for (const int x0 : {0, 393}) {
-        XImage* image = XGetImage(host.display(), window, x0, 0, 16, 273, AllPlanes, ZPixmap);
-        if (image == nullptr) return -1;
-        for (int y = 0; y < 273; ++y) {
-            for (int x = 0; x < 12; ++x) {
-                const int at = x0 == 0 ? x : x + 4;
-                const unsigned long shown = XGetPixel(image, at, y) & 0xffffff;
-                if (shown != (pixelAt(background, x0 + at, y) & 0xffffff)) ++stray;
-            }
-        }
-        XDestroyImage(image);
-    }
-    return stray;
+    const int left = host.pixelsDiffering(window, background, CRect(0, 0, 12, 273));
+    const int right = host.pixelsDiffering(window, background, CRect(397, 0, 409, 273));
+    return left < 0 || right < 0 ? -1 : left + right;
 }
 
 TEST(X11Editor, TheEdgeStripsShowTheBackgroundOnTheFirstPaintAndAfterAnExpose) {
@@ -99,6 +90,45 @@ TEST(X11Editor, TheEdgeStripsShowTheBackgroundOnTheFirstPaintAndAfterAnExpose) {
     EXPECT_TRUE(pumpUntil(idle, [&] { return strayStripPixels(host, window, background) == 0; }))
         << strayStripPixels(host, window, background) << " pixels differ after the expose";
     releaseBitmapManager();
+    editor->close();
+}
+
+// What an idle costs the X server: open puts the first picture on the screen itself, an
+// idle with no event and nothing changed sends no request at all (so no round trip), and
+// a change is shown by the idle after it.
+TEST(X11Editor, OpenShowsTheFaceAndAnIdleWithNothingToDoSendsNoRequest) {
+    REQUIRE_DISPLAY();
+    setPlatformKind(PlatformKind::X11);
+    TestHost host(409, 273);
+    auto effect = std::make_unique<Quorvane>(&hostCallback);
+    effect->setParameter(15, 0.4f);
+    auto* editor = static_cast<GUIEditor*>(effect->getEditor());
+    ASSERT_TRUE(editor->open(host.parentHandle()));
+    CFrame* frame = editor->getFrame();
+    auto* x11 = dynamic_cast<qv::x11::X11Window*>(frame->getPlatformWindow());
+    ASSERT_NE(x11, nullptr);
+    Display* connection = x11->display();
+    const Window window = host.firstChild();
+    const CRect whole(0, 0, 409, 273);
+    EXPECT_EQ(host.pixelsDiffering(window, frame->getImage(), whole), 0) << "open did not show the face";
+
+    // Let the events of mapping the window arrive and be handled.
+    for (int n = 0; n < 20; ++n) {
+        editor->idle();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    const unsigned long before = NextRequest(connection);
+    for (int n = 0; n < 100; ++n) editor->idle();
+    EXPECT_EQ(NextRequest(connection), before) << "idle calls with nothing to do sent X requests";
+
+    // A change from the host is shown by the next idle, and then idle is quiet again.
+    effect->setParameter(15, 0.3f);
+    editor->idle();
+    EXPECT_GT(NextRequest(connection), before);
+    EXPECT_EQ(host.pixelsDiffering(window, frame->getImage(), whole), 0) << "the change is not on the screen";
+    const unsigned long after = NextRequest(connection);
+    for (int n = 0; n < 100; ++n) editor->idle();
+    EXPECT_EQ(NextRequest(connection), after);
     editor->close();
 }
 

@@ -4,6 +4,7 @@
 #include <X11/extensions/XTest.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <thread>
 
@@ -119,6 +120,23 @@ unsigned long TestHost::pixel(Window w, CPoint p) const {
     const unsigned long value = XGetPixel(image, 0, 0) & 0xffffff;
     XDestroyImage(image);
     return value;
+}
+
+int TestHost::pixelsDiffering(Window w, cairo_surface_t* image, const CRect& area) const {
+    XImage* shown = XGetImage(display_, w, area.left, area.top, static_cast<unsigned>(area.width()),
+                              static_cast<unsigned>(area.height()), AllPlanes, ZPixmap);
+    if (shown == nullptr) return -1;
+    cairo_surface_flush(image);
+    const auto* data = cairo_image_surface_get_data(image);
+    const int stride = cairo_image_surface_get_stride(image);
+    int differ = 0;
+    for (CCoord y = area.top; y < area.bottom; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(data + static_cast<std::size_t>(y) * stride);
+        for (CCoord x = area.left; x < area.right; ++x)
+            differ += (XGetPixel(shown, x - area.left, y - area.top) & 0xffffff) != (row[x] & 0xffffff);
+    }
+    XDestroyImage(shown);
+    return differ;
 }
 
 bool pumpUntil(const std::function<void()>& step, const std::function<bool()>& done) {

@@ -9,7 +9,9 @@
 #include <functional>
 #include <string>
 
-#include "gui/cpoint.h"
+#include <cairo.h>
+
+#include "gui/crect.h"
 
 // Starts Xvfb once for the whole test program and points DISPLAY at it. When there is
 // no Xvfb, every test that needs a display skips with the reason.
@@ -56,6 +58,9 @@ public:
     void tapKey(unsigned long keysym);
     // The pixel of window w at p as 0xRRGGBB.
     unsigned long pixel(Window w, CPoint p) const;
+    // Pixels of `area` that differ between window w on screen and the same place of
+    // `image` (colour only); -1 when the window cannot be read.
+    int pixelsDiffering(Window w, cairo_surface_t* image, const CRect& area) const;
 
 private:
     Display* display_ = nullptr;

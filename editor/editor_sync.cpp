@@ -134,7 +134,7 @@ void GUIEditor::setParameter(VstInt32 index, float v) {
             char name[256] = {};
             effect->getProgramName(name);
             name[255] = 0;
-            menuPrograms->setEntry(effect->getProgram(), name);
+            menuPrograms->setEntry(effect->getProgram(), name, COptionMenu::EntryForm::Plain);
             menuPrograms->setCurrent(truncateToInt(v, -1), true);
             break;
         }

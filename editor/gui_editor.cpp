@@ -143,7 +143,7 @@ void GUIEditor::buildFace(CFrame* f) {
     menuPrograms = new COptionMenu(CRect(277, 156, 352, 167), this, kTagProgramChanged, b[bmpEmpty], nullptr, 0x4400);
     setTextStyle(menuPrograms);
     menuPrograms->setHoriAlign(kLeftText);
-    for (const char* name : programNames) menuPrograms->addEntry(name);
+    for (const char* name : programNames) menuPrograms->addEntry(name, -1, COptionMenu::EntryForm::Plain);
     menuPrograms->setCurrent(effect->getProgram(), true);
     f->addView(menuPrograms);
 

@@ -41,10 +41,11 @@ void Quorvane::processReplacing(float** inputs, float** outputs, VstInt32 sample
 }
 
 void Quorvane::setParameter(VstInt32 index, float value) {
-    if (isParameterIndex(index)) {
-        currentProgram().setValue(index, value);
-        processor->setParameter(index, value);
-    }
+    // Only parameter writes reach the editor from here: the editor's program tags 30 and
+    // 31 are sent by setProgram and setProgramName alone, never by a host's write.
+    if (!isParameterIndex(index)) return;
+    currentProgram().setValue(index, value);
+    processor->setParameter(index, value);
     if (editor != nullptr) editor->setParameter(index, value);
 }
 
@@ -119,6 +120,8 @@ bool Quorvane::getVendorString(char* text) {
     copyString(text, "Brisemont Productions", kVstMaxVendorStrLen);
     return true;
 }
+
+bool Quorvane::canParameterBeAutomated(VstInt32 index) { return isParameterIndex(index); }
 
 VstInt32 Quorvane::getVendorVersion() { return QUORVANE_VENDOR_VERSION; }
 

@@ -29,6 +29,7 @@ public:
     bool getEffectName(char* name) override;
     bool getVendorString(char* text) override;
     bool getProductString(char* text) override;
+    bool canParameterBeAutomated(VstInt32 index) override;
     VstInt32 getVendorVersion() override;
     VstInt32 getPlugCategory() override;
 

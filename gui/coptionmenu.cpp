@@ -22,9 +22,10 @@ COptionMenu::~COptionMenu() {
     if (bgWhenClick) bgWhenClick->forget();
 }
 
-bool COptionMenu::addEntry(const char* text, std::int32_t index) {
+bool COptionMenu::addEntry(const char* text, std::int32_t index, EntryForm form) {
     Entry entry;
     entry.text.set(text);
+    entry.plain = form == EntryForm::Plain;
     if (index < 0 || index >= getNbEntries()) {
         if (index >= 0 && index != getNbEntries()) return false;
         entries.push_back(std::move(entry));
@@ -35,9 +36,11 @@ bool COptionMenu::addEntry(const char* text, std::int32_t index) {
     return true;
 }
 
-bool COptionMenu::setEntry(std::int32_t index, const char* text) {
+bool COptionMenu::setEntry(std::int32_t index, const char* text, EntryForm form) {
     if (index < 0 || index >= getNbEntries()) return false;
-    entries[static_cast<std::size_t>(index)].text.set(text);
+    Entry& entry = entries[static_cast<std::size_t>(index)];
+    entry.plain = form == EntryForm::Plain;
+    entry.text.set(text);
     // An entry that became a separator or title can no longer be current.
     if (index == currentIndex && !selectable(index)) currentIndex = -1;
     setDirty(true);
@@ -67,12 +70,12 @@ bool COptionMenu::getEntry(std::int32_t index, char* text) const {
 
 bool COptionMenu::isSeparator(std::int32_t index) const {
     char t[kEntrySize];
-    return getEntry(index, t) && std::strcmp(t, "-") == 0;
+    return getEntry(index, t) && !entries[static_cast<std::size_t>(index)].plain && std::strcmp(t, "-") == 0;
 }
 
 bool COptionMenu::isTitle(std::int32_t index) const {
     char t[kEntrySize];
-    return getEntry(index, t) && std::strncmp(t, "-T", 2) == 0;
+    return getEntry(index, t) && !entries[static_cast<std::size_t>(index)].plain && std::strncmp(t, "-T", 2) == 0;
 }
 
 bool COptionMenu::selectable(std::int32_t index) const {

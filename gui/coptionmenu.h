@@ -1,7 +1,8 @@
 // A pop-up menu: shows the text of its current entry and, on a click, pops up its
 // entries through the window. An entry "-" is a separator and an entry beginning with
-// "-T" a title (shown without the "-T"); neither can be chosen or made current. The value
-// is the index of the entry last chosen or made current, counting every entry.
+// "-T" a title (shown without the "-T"); neither can be chosen or made current. Entries
+// added as plain are never read that way. The value is the index of the entry last
+// chosen or made current, counting every entry.
 #pragma once
 
 #include <vector>
@@ -22,9 +23,13 @@ public:
     COptionMenu(const COptionMenu& other);
     ~COptionMenu() override;
 
+    // How an entry's text is read: by the separator and title forms above, or always as
+    // an entry that can be chosen (for texts the user wrote, such as program names).
+    enum class EntryForm : std::uint8_t { FromText, Plain };
+
     // Adds at the end (index -1) or before `index`; false if index is out of range.
-    bool addEntry(const char* text, std::int32_t index = -1);
-    bool setEntry(std::int32_t index, const char* text);
+    bool addEntry(const char* text, std::int32_t index = -1, EntryForm form = EntryForm::FromText);
+    bool setEntry(std::int32_t index, const char* text, EntryForm form = EntryForm::FromText);
     bool removeEntry(std::int32_t index);
     void removeAllEntry();
     std::int32_t getNbEntries() const { return static_cast<std::int32_t>(entries.size()); }
@@ -60,6 +65,7 @@ protected:
     // may be changed from any thread.
     struct Entry {
         SharedText<kEntrySize> text;
+        Relaxed<bool> plain = false;    // never a separator or a title, whatever the text
         Relaxed<bool> checked = false;  // set by the editor's notifications on any thread
     };
     bool selectable(std::int32_t index) const;

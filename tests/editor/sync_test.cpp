@@ -1,6 +1,7 @@
 // Notifications from the effect: which views take a value, tint switching with its run
 // states and pending flags, mode hiding, shade refresh, the Hz text and the program tags.
 #include <cmath>
+#include <cstdio>
 #include <limits>
 
 #include "editor_fixture.h"
@@ -163,12 +164,20 @@ TEST_F(EditorTest, ProgramTagsSelectAndRenameMenuEntries) {
     auto* menu = viewAs<COptionMenu>(rowMenuPrograms);
     effect->setProgram(3);
     EXPECT_EQ(menu->getCurrent(), 3);
-    char newName[] = "My drive";
+    char newName[32] = "My drive";
     effect->setProgramName(newName);  // sends tag 31 for program 3
     char text[COptionMenu::kEntrySize];
     ASSERT_TRUE(menu->getEntry(3, text));
     EXPECT_STREQ(text, "My drive");
     EXPECT_EQ(menu->getCurrent(), 3);
+    // Names are plain entries whatever they begin with, and stay current.
+    for (const char* odd : {"-", "-Tape warm"}) {
+        std::snprintf(newName, sizeof newName, "%s", odd);
+        effect->setProgramName(newName);
+        EXPECT_FALSE(menu->isSeparator(3) || menu->isTitle(3)) << odd;
+        EXPECT_EQ(menu->getCurrent(text), 3) << odd;
+        EXPECT_STREQ(text, odd);
+    }
     // A NaN or huge program number selects nothing new.
     editor->setParameter(kTagProgramChanged, std::numeric_limits<float>::quiet_NaN());
     editor->setParameter(kTagProgramChanged, 1e20f);

@@ -43,6 +43,36 @@ TEST(OptionMenu, SeparatorsAndTitlesCannotBeMadeCurrent) {
     menu->forget();
 }
 
+// Texts the user wrote are never read as separators or titles, however they begin.
+TEST_F(MenuTest, PlainEntriesAreChosenWhateverTheirText) {
+    auto* menu = new COptionMenu(CRect(10, 10, 60, 20), &listener, 30, nullptr, nullptr, 0x4400);
+    for (const char* name : {"-", "-Tape warm", "-T"}) menu->addEntry(name, -1, COptionMenu::EntryForm::Plain);
+    menu->addEntry("Kept");
+    EXPECT_TRUE(menu->setEntry(3, "-", COptionMenu::EntryForm::Plain));
+    frame->addView(menu);
+    for (std::int32_t index = 0; index < 4; ++index) {
+        EXPECT_FALSE(menu->isSeparator(index)) << index;
+        EXPECT_FALSE(menu->isTitle(index)) << index;
+        EXPECT_TRUE(menu->setCurrent(index)) << index;
+    }
+    EXPECT_EQ(menu->getCurrent(nullptr, false), 3);
+
+    window->click(20, 15);
+    ASSERT_TRUE(window->isPopupOpen());
+    const PopupRequest& request = window->getPopup();
+    ASSERT_EQ(request.entries.size(), 4u);
+    EXPECT_EQ(request.entries[1].text, "-Tape warm");
+    for (const PopupEntry& entry : request.entries) EXPECT_FALSE(entry.separator || entry.title) << entry.text;
+    window->choosePopupEntry(1);
+    frame->doIdleStuff();
+    ASSERT_EQ(listener.changes.size(), 1u);
+    EXPECT_EQ(listener.changes[0], std::make_pair(30, 1.0f));
+
+    // The kit's forms still hold for an entry set from text.
+    EXPECT_TRUE(menu->setEntry(2, "-Tnew"));
+    EXPECT_TRUE(menu->isTitle(2));
+}
+
 TEST(OptionMenu, CheckMarks) {
     // 0x4401: independent marks, untouched by setCurrent.
     COptionMenu* options = optionsMenu(nullptr);

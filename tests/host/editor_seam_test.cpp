@@ -54,18 +54,20 @@ TEST(EditorSeamTest, ProgramChangeReplaysValuesInIndexOrderThenNotifies) {
     EXPECT_EQ(got[25], std::make_pair(VstInt32{30}, 3.0f));
 }
 
-TEST(EditorSeamTest, RenameAndOutOfRangeWritesAreForwarded) {
+TEST(EditorSeamTest, RenamesAndParameterWritesAreForwardedOtherIndicesNot) {
     EffectWithEditor fixture;
     fixture.effect.setProgram(5);
     fixture.editor->received.clear();
     char name[] = "Renamed";
     fixture.effect.setProgramName(name);
-    fixture.effect.setParameter(25, 0.3f);
+    // A host's writes to the editor's program tags, or past the parameters, stay here.
+    for (VstInt32 index : {25, 30, 31, -1}) fixture.effect.setParameter(index, 0.3f);
     fixture.effect.setParameter(kGain1, 0.7f);
     fixture.effect.setParameter(kGain1, 0.7f);  // the same value again is forwarded again
-    const std::vector<std::pair<VstInt32, float>> expected = {{31, 5.0f}, {25, 0.3f}, {15, 0.7f}, {15, 0.7f}};
+    const std::vector<std::pair<VstInt32, float>> expected = {{31, 5.0f}, {15, 0.7f}, {15, 0.7f}};
     EXPECT_EQ(fixture.editor->received, expected);
     EXPECT_EQ(fixture.effect.getParameter(25), 0.0f);
+    EXPECT_EQ(fixture.effect.getProgram(), 5);
 }
 
 TEST(EditorSeamTest, InvalidProgramSendsNothing) {

@@ -56,7 +56,9 @@ TEST_F(IdentityTest, IdentityQueries) {
     void* chunk = nullptr;
     EXPECT_EQ(plugin.dispatch(effGetChunk, 0, 0, &chunk), 0);
     EXPECT_EQ(plugin.dispatch(effSetChunk, 0, 16, &chunk), 0);
+    EXPECT_EQ(plugin.dispatch(effCanBeAutomated, 0), 1);
     EXPECT_EQ(plugin.dispatch(effCanBeAutomated, 24), 1);
+    for (VstInt32 index : {25, 30, 31, -1}) EXPECT_EQ(plugin.dispatch(effCanBeAutomated, index), 0) << index;
     char text[64] = "x";
     EXPECT_EQ(plugin.dispatch(effString2Parameter, 2, 0, text), 0);
     EXPECT_EQ(plugin.dispatch(effGetParameterProperties, 2, 0, text), 0);

@@ -12,6 +12,16 @@ namespace {
 constexpr std::int32_t kWarpDistance = 40;
 constexpr float kPlainDragPixels = 450.0f;
 constexpr float kFineDragPixels = 1800.0f;
+constexpr float kFastDragPixels = kPlainDragPixels / 4.0f;
+constexpr CButtonState kOtherButtons = kMButton | kRButton | kButton4 | kButton5;
+
+// Pixels for the whole range with these buttons held: Shift fine, Ctrl or a second
+// button fast, otherwise plain. Other bits (a double click, Alt) leave the rate alone.
+float dragPixelsFor(CButtonState buttons) {
+    if (buttons & kShift) return kFineDragPixels;
+    if (buttons & (kControl | kOtherButtons)) return kFastDragPixels;
+    return kPlainDragPixels;
+}
 
 bool sameValue(float a, float b) { return a == b || (std::isnan(a) && std::isnan(b)); }
 }  // namespace
@@ -33,7 +43,6 @@ CMouseKnob::CMouseKnob(const CMouseKnob& other)
       dragStartValue(other.dragStartValue),
       dragRange(other.dragRange),
       dragPerPixel(other.dragPerPixel),
-      dragButtons(other.dragButtons),
       dragY(other.dragY),
       savedCursor(other.savedCursor),
       warpOffset(other.warpOffset),
@@ -75,10 +84,11 @@ CMouseEventResult CMouseKnob::onMouseDown(CPoint& where, const CButtonState& but
         if (!inClosedFrame()) endEdit();
         return kMouseDownEventHandledButDontNeedMovedOrUpEvents;
     }
-    dragStartValue = value;
-    dragRange = (buttons & kShift) ? kFineDragPixels : kPlainDragPixels;
+    // A drag counts from a finite value, or every step would carry a NaN to the host.
+    const float start = value;
+    dragStartValue = std::isfinite(start) ? start : defaultValue;
+    dragRange = dragPixelsFor(buttons);
     dragPerPixel = (vmax - vmin) / dragRange;
-    dragButtons = buttons;
 
     savedCursor = CPoint();
     cursorSaved = frame && frame->getPointerPosition(savedCursor);
@@ -93,14 +103,14 @@ CMouseEventResult CMouseKnob::onMouseMoved(CPoint& where, const CButtonState& bu
 
     // Applies the position recorded at the previous event.
     const std::int32_t d = dragStartY - dragY;
-    if (buttons != dragButtons) {
-        // A new rate from here on, counted so the value at d stays where the old rate put it.
-        const float newRange = (buttons & kShift) ? dragRange * 4.0f : dragRange * 0.25f;
+    const float newRange = dragPixelsFor(buttons);
+    if (newRange != dragRange) {
+        // The rate of the buttons held now applies from here on; the start is moved so
+        // that the value at d stays where the old rate put it.
         const float newPerPixel = (vmax - vmin) / newRange;
         dragStartValue += (dragPerPixel - newPerPixel) * static_cast<float>(d);
         dragRange = newRange;
         dragPerPixel = newPerPixel;
-        dragButtons = buttons;
     }
     value = dragStartValue + dragPerPixel * static_cast<float>(d);
     bounceValue();

@@ -1,6 +1,8 @@
 // The editor's rotary control: one frame of a vertical strip chosen by the value, turned
 // by a vertical drag with a hidden pointer that is kept near where the press began.
-// 450 pixels cover the range, 1800 with Shift; Ctrl with the left button resets it.
+// 450 pixels cover the range, 1800 with Shift held, a quarter of 450 with Ctrl or a
+// second button held (the rate follows what is held, without a jump of the value); Ctrl
+// with the left button at the press resets it.
 #pragma once
 
 #include <atomic>
@@ -47,7 +49,6 @@ protected:
     float dragStartValue = 0.0f;
     float dragRange = 450.0f;
     float dragPerPixel = 1.0f / 450.0f;
-    std::int32_t dragButtons = 0;
     std::int32_t dragY = 0;
     CPoint savedCursor;
     std::int32_t warpOffset = 0;

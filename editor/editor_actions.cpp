@@ -1,6 +1,8 @@
 // What the user's edits do: parameter writes that the host records as automation, the
 // programs and options menus, and the help panel. Runs on the window's thread, inside
 // the kit's mouse handling.
+#include <cmath>
+
 #include "controls/csimplebutton.h"
 #include "editor/gui_editor.h"
 #include "editor/manual_opener.h"
@@ -93,7 +95,9 @@ bool GUIEditor::isShowing(const CControl* control) const {
 }
 
 bool GUIEditor::write(CControl* control) {
-    effect->setParameterAutomated(control->getTag(), control->getValue());
+    // The host is never sent a NaN or an infinity as an edit, whatever a control holds.
+    const float value = control->getValue();
+    if (std::isfinite(value)) effect->setParameterAutomated(control->getTag(), value);
     // The host may have closed, or closed and re-opened, the editor inside that call.
     if (!isShowing(control)) return false;
     control->setDirty(true);

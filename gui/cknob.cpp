@@ -80,7 +80,9 @@ void CKnob::draw(CDrawContext* context) {
 void CKnob::changeValueBy(float delta) {
     beginEdit();
     if (inClosedFrame()) return;
-    value += delta;
+    // A step from a NaN or an infinity stays there; it counts from the default instead.
+    const float start = value;
+    value = (std::isfinite(start) ? start : defaultValue) + delta;
     bounceValue();
     if (reportChange()) endEdit();
 }

@@ -98,11 +98,60 @@ TEST_F(MouseKnobTest, ShiftDuringADragChangesTheRateWithoutAJump) {
     dragBy(-40, kLButton);
     EXPECT_NEAR(knob->getValue(), fine + 40.0f / 450.0f, 1e-5);  // four times faster again
 
-    // Ctrl without Shift also changes the bits and makes it four times faster.
+    // Ctrl without Shift makes it four times faster than plain.
     window->mouseMove(pointer().x, pointer().y, kLButton | kControl);
     dragBy(-20, kLButton | kControl);
     EXPECT_NEAR(knob->getValue(), fine + 40.0f / 450.0f + 20.0f / 112.5f, 1e-5);
     window->mouseUp(pointer().x, pointer().y, kLButton);
+}
+
+// The rate follows what is held now, never how often it changed; bits that are not Shift,
+// Ctrl or a button leave it alone, and nothing non-finite ever reaches the listener.
+TEST_F(MouseKnobTest, ModifierChangesNeverCompoundTheRate) {
+    const struct {
+        const char* name;
+        CButtonState press;     // the press's bits
+        CButtonState toggled;   // bits switched on and off again 50 times during the drag
+        CButtonState dragging;  // the bits of the final 45-pixel drag
+        float pixels;           // the rate of that drag
+    } cases[] = {
+        {"Ctrl taps", kLButton, kControl, kLButton, 450.0f},
+        {"Shift taps", kLButton, kShift, kLButton, 450.0f},
+        {"right-button taps", kLButton, kRButton, kLButton, 450.0f},
+        {"Alt taps", kLButton, kAlt, kLButton, 450.0f},
+        {"double-click press", kLButton | kDoubleClick, 0, kLButton, 450.0f},
+        {"Ctrl held after taps", kLButton, kShift, kLButton | kControl, 112.5f},
+        {"Shift and Ctrl held", kLButton, kControl, kLButton | kShift | kControl, 1800.0f},
+    };
+    for (const auto& c : cases) {
+        startAt(0.2f);
+        listener.changes.clear();
+        window->mouseDown(40, 100, c.press);
+        for (int tap = 0; tap < 50 && c.toggled != 0; ++tap) {
+            window->mouseMove(40, 100, kLButton | c.toggled);
+            window->mouseMove(40, 100, kLButton);
+        }
+        EXPECT_EQ(knob->getValue(), 0.2f) << c.name;
+        window->mouseMove(40, 100, c.dragging);
+        dragBy(-45, c.dragging);
+        EXPECT_NEAR(knob->getValue(), 0.2f + 45.0f / c.pixels, 1e-5) << c.name;
+        EXPECT_EQ(knob->getDragRange(), c.pixels) << c.name;
+        window->mouseUp(pointer().x, pointer().y, kLButton);
+        for (const auto& change : listener.changes) EXPECT_TRUE(std::isfinite(change.second)) << c.name;
+    }
+}
+
+TEST_F(MouseKnobTest, ADragFromANonFiniteValueStartsAtTheDefault) {
+    for (float start : {std::numeric_limits<float>::quiet_NaN(), INFINITY, -INFINITY}) {
+        startAt(start);
+        listener.changes.clear();
+        window->mouseDown(40, 100, kLButton);
+        dragBy(-45, kLButton);
+        EXPECT_NEAR(knob->getValue(), 0.5f + 45.0f / 450.0f, 1e-5) << start;
+        window->mouseUp(pointer().x, pointer().y, kLButton);
+        ASSERT_FALSE(listener.changes.empty()) << start;
+        for (const auto& change : listener.changes) EXPECT_TRUE(std::isfinite(change.second)) << start;
+    }
 }
 
 TEST_F(MouseKnobTest, ThePointerIsHiddenAndMovedBackEvery40Pixels) {

@@ -1,5 +1,7 @@
 // The user's edits on the headless window: a knob drag reported as automation, the
 // options and programs menus, the help panel, and what open and close leave behind.
+#include <cmath>
+
 #include "editor/bitmap_manager.h"
 #include "editor_fixture.h"
 
@@ -54,6 +56,28 @@ TEST_F(EditorTest, DraggingGain1PastTheMiddleTintsTheBandOnceAndIsAutomated) {
         EXPECT_EQ(calls[i].index, kGain1);
     }
     EXPECT_EQ(calls[calls.size() - 2].opt, value);
+}
+
+// A host's NaN or infinity in a parameter never comes back to it as an edit: a knob drag
+// starts at the default, a mode selector steps on but sends nothing non-finite.
+TEST_F(EditorTest, NoEditSendsTheHostANonFiniteValue) {
+    for (float bad : {std::nanf(""), INFINITY, -INFINITY}) {
+        effect->setParameter(kGain1, bad);
+        effect->setParameter(kEmpmode1, bad);
+        open();
+        HostRecorder::instance().take();
+        const CPoint knob = centre(rowKnobGain1);
+        window->mouseDown(knob.x, knob.y, kLButton);
+        for (int dy = 1; dy <= 20; ++dy) window->mouseMove(knob.x, knob.y - dy, kLButton);
+        window->mouseUp(knob.x, knob.y - 20, kLButton);
+        const CPoint select = centre(rowSelectEmpmode1);
+        window->click(select.x, select.y);
+        std::vector<RecordedCall> automated = HostRecorder::instance().take(audioMasterAutomate);
+        ASSERT_FALSE(automated.empty()) << bad;
+        for (const RecordedCall& c : automated) EXPECT_TRUE(std::isfinite(c.opt)) << bad << " " << c.index;
+        EXPECT_NEAR(effect->getParameter(kGain1), 0.5f + 19.0f / 450.0f, 0.01f) << bad;
+        editor->close();
+    }
 }
 
 TEST_F(EditorTest, ButtonsAndSelectorsWriteAndShowTheirDependentsAtOnce) {

@@ -42,6 +42,12 @@ TEST_F(KnobTest, WheelMovesByATenthOrAHundredthWithShiftClampedAndNotified) {
     EXPECT_EQ(listener.changes.size(), 3u);
     EXPECT_FALSE(window->wheel(90, 70, 1.0f));  // nothing there
     EXPECT_EQ(editor.begins.size(), 4u);
+
+    // From a NaN a host set, the wheel counts from the default rather than staying NaN.
+    knob->setValue(std::nanf(""));
+    EXPECT_TRUE(window->wheel(10, 10, 1.0f));
+    EXPECT_FLOAT_EQ(knob->getValue(), 0.6f);
+    EXPECT_FLOAT_EQ(listener.changes.back().second, 0.6f);
 }
 
 TEST_F(KnobTest, ArrowKeysWithFocus) {

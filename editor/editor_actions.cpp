@@ -1,7 +1,9 @@
 // What the user's edits do: parameter writes that the host records as automation, the
 // programs and options menus, and the help panel. Runs on the window's thread, inside
 // the kit's mouse handling.
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "controls/csimplebutton.h"
 #include "editor/gui_editor.h"
@@ -109,11 +111,27 @@ void GUIEditor::repaintIfPending(CView* overlay, std::atomic<bool>& pending) {
 }
 
 void GUIEditor::selectProgram(CControl* control) {
+    float before[kNumParams];
+    for (int i = 0; i < kNumParams; ++i) before[i] = effect->getParameter(i);
     // The menu's value is the index of the chosen entry.
     effect->setProgram(truncateToInt(control->getValue(), -1));
     // The host may rebuild its window (and so the editor) when told to update its display.
-    if (!isShowing(control)) return;
-    menuPrograms->setCurrent(effect->getProgram(), true);
+    if (isShowing(control)) menuPrograms->setCurrent(effect->getProgram(), true);
+    reportProgramValues(before);
+}
+
+void GUIEditor::reportProgramValues(const float (&before)[kNumParams]) {
+    // Hosts that follow only automation (and save what it told them) learn the new
+    // program's values as edits, one parameter at a time. This touches no view, so a host
+    // that closes the window inside one of these calls still hears every value.
+    for (int i = 0; i < kNumParams; ++i) {
+        const float now = effect->getParameter(i);
+        if (std::bit_cast<std::uint32_t>(now) == std::bit_cast<std::uint32_t>(before[i])) continue;
+        if (!std::isfinite(now)) continue;  // a NaN a host stored is not handed back to it
+        effect->beginEdit(i);
+        effect->reportAutomation(i, now);
+        effect->endEdit(i);
+    }
 }
 
 void GUIEditor::sendOptions() {

@@ -11,6 +11,7 @@
 #include <atomic>
 #include <cstdint>
 
+#include "effect/parameters.h"
 #include "gui/aeffguieditor.h"
 #include "gui/ccontrollistener.h"
 #include "gui/relaxed.h"
@@ -81,6 +82,7 @@ private:
     bool write(CControl* control);
     void repaintIfPending(CView* overlay, std::atomic<bool>& pending);
     void selectProgram(CControl* control);
+    void reportProgramValues(const float (&before)[kNumParams]);
     void sendOptions();
     void showHelp();
     void hideHelp();

@@ -59,8 +59,10 @@ VstInt32 AudioEffect::getMasterVersion() {
 
 void AudioEffect::setParameterAutomated(VstInt32 index, float value) {
     setParameter(index, value);
-    callHost(audioMasterAutomate, index, 0, nullptr, value);
+    reportAutomation(index, value);
 }
+
+void AudioEffect::reportAutomation(VstInt32 index, float value) { callHost(audioMasterAutomate, index, 0, nullptr, value); }
 
 bool AudioEffect::beginEdit(VstInt32 index) { return callHost(audioMasterBeginEdit, index) != 0; }
 

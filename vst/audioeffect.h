@@ -37,6 +37,8 @@ public:
     virtual void setParameter(VstInt32 /*index*/, float /*value*/) {}
     virtual float getParameter(VstInt32 /*index*/) { return 0.0f; }
     virtual void setParameterAutomated(VstInt32 index, float value);
+    // Tells the host that a parameter now has this value, as automation; stores nothing.
+    void reportAutomation(VstInt32 index, float value);
     virtual void getParameterLabel(VstInt32 /*index*/, char* label) { *label = 0; }
     virtual void getParameterDisplay(VstInt32 /*index*/, char* text) { *text = 0; }
     virtual void getParameterName(VstInt32 /*index*/, char* text) { *text = 0; }

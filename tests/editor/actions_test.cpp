@@ -122,8 +122,11 @@ TEST_F(EditorTest, ChoosingAnOptionSendsAllThreeMarks) {
     }
 }
 
-TEST_F(EditorTest, ChoosingAProgramSelectsItWithoutAutomation) {
+// Hosts that follow only automation learn a program picked in the menu from one edit per
+// parameter whose value changed; a host's own program change reports nothing back.
+TEST_F(EditorTest, ChoosingAProgramReportsEachChangedValueAsAnEdit) {
     open();
+    effect->setParameter(kDyn2, std::nanf(""));  // a NaN left by a host counts as a change
     HostRecorder::instance().take();
     const CPoint at = centre(rowMenuPrograms);
     window->click(at.x, at.y);
@@ -134,13 +137,39 @@ TEST_F(EditorTest, ChoosingAProgramSelectsItWithoutAutomation) {
     EXPECT_EQ(viewAs<COptionMenu>(rowMenuPrograms)->getCurrent(), 4);
     EXPECT_EQ(control(rowKnobGain1)->getValue(), kFactoryPrograms[4].values[kGain1]);
     EXPECT_EQ(control(rowKnobFreq2)->getValue(), kFactoryPrograms[4].values[kFreq2]);
-    const std::vector<RecordedCall> calls = HostRecorder::instance().take();
+
+    std::vector<RecordedCall> expected;
+    for (int i = 0; i < kNumParams; ++i) {
+        const float was = kFactoryPrograms[0].values[i], now = kFactoryPrograms[4].values[i];
+        if (was == now && i != kDyn2) continue;
+        expected.push_back({audioMasterBeginEdit, i, 0.0f});
+        expected.push_back({audioMasterAutomate, i, now});
+        expected.push_back({audioMasterEndEdit, i, 0.0f});
+    }
+    ASSERT_GT(expected.size(), 9u);
     int refreshes = 0;
-    for (const RecordedCall& c : calls) {
-        EXPECT_NE(c.opcode, audioMasterAutomate);
+    std::vector<RecordedCall> edits;
+    for (const RecordedCall& c : HostRecorder::instance().take()) {
         if (c.opcode == audioMasterUpdateDisplay) ++refreshes;
+        if (c.opcode == audioMasterBeginEdit || c.opcode == audioMasterAutomate || c.opcode == audioMasterEndEdit)
+            edits.push_back(c);
     }
     EXPECT_EQ(refreshes, 1);
+    ASSERT_EQ(edits.size(), expected.size());
+    for (std::size_t k = 0; k < edits.size(); ++k) {
+        EXPECT_EQ(edits[k].opcode, expected[k].opcode) << k;
+        EXPECT_EQ(edits[k].index, expected[k].index) << k;
+        if (edits[k].opcode == audioMasterAutomate) {
+            EXPECT_EQ(edits[k].opt, expected[k].opt) << k;
+        }
+    }
+
+    // The same program again changes nothing, so nothing is reported; nor is a host's change.
+    window->click(at.x, at.y);
+    window->choosePopupEntry(4);
+    editor->idle();
+    effect->setProgram(2);
+    EXPECT_TRUE(HostRecorder::instance().take(audioMasterAutomate).empty());
 }
 
 TEST_F(EditorTest, HelpPanelIsShownAndHiddenByClicks) {

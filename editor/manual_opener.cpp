@@ -8,7 +8,9 @@
 
 #include <atomic>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 extern char** environ;
@@ -17,10 +19,38 @@ namespace {
 
 constexpr const char* kFirstManualPath = "Tavernel/Quorvane Manual/manual.html";
 constexpr const char* kSecondManualPath = "Quorvane Manual/manual.html";
+constexpr const char* kOpenerName = "xdg-open";
 
 void defaultOpener(const char* path) { openWithDesktop(path); }
 
 std::atomic<ManualOpener> currentOpener{defaultOpener};
+
+// The library's own file as an absolute path, found when the library is loaded: the
+// loader may know it by a path relative to the folder that was current then, which a
+// host is free to leave afterwards.
+struct LoadedFile {
+    char path[kManualPathSize] = {};
+    bool found = false;
+};
+
+LoadedFile resolveLoadedFile() {
+    LoadedFile file;
+    Dl_info info{};
+    if (dladdr(reinterpret_cast<void*>(&findLibraryFile), &info) != 0 && info.dli_fname && info.dli_fname[0]) {
+        char absolute[PATH_MAX];
+        if (realpath(info.dli_fname, absolute) == nullptr) return file;  // no manual rather than a wrong one
+        const int n = std::snprintf(file.path, sizeof file.path, "%s", absolute);
+        file.found = n > 0 && static_cast<std::size_t>(n) < sizeof file.path;
+        return file;
+    }
+    const ssize_t n = readlink("/proc/self/exe", file.path, sizeof file.path - 1);
+    if (n <= 0 || static_cast<std::size_t>(n) >= sizeof file.path - 1) return file;
+    file.path[n] = 0;
+    file.found = true;
+    return file;
+}
+
+const LoadedFile kLoadedFile = resolveLoadedFile();
 
 void joinPath(const char* folder, std::size_t folderLength, const char* relative, char out[kManualPathSize]) {
     const int n = std::snprintf(out, kManualPathSize, "%.*s%s", static_cast<int>(folderLength), folder, relative);
@@ -30,16 +60,26 @@ void joinPath(const char* folder, std::size_t folderLength, const char* relative
 }  // namespace
 
 bool findLibraryFile(char* file, std::size_t size) {
-    if (size == 0) return false;
-    Dl_info info{};
-    if (dladdr(reinterpret_cast<void*>(&findLibraryFile), &info) != 0 && info.dli_fname && info.dli_fname[0]) {
-        const int n = std::snprintf(file, size, "%s", info.dli_fname);
-        return n > 0 && static_cast<std::size_t>(n) < size;
+    if (size == 0 || !kLoadedFile.found) return false;
+    const int n = std::snprintf(file, size, "%s", kLoadedFile.path);
+    return n > 0 && static_cast<std::size_t>(n) < size;
+}
+
+bool findOpener(const char* searchPath, char out[kManualPathSize]) {
+    // Only absolute entries: an empty or relative one names the host's current folder.
+    const char* entry = searchPath ? searchPath : "";
+    while (*entry != 0) {
+        const char* end = std::strchr(entry, ':');
+        const std::size_t length = end ? static_cast<std::size_t>(end - entry) : std::strlen(entry);
+        if (length > 0 && entry[0] == '/') {
+            const int n = std::snprintf(out, kManualPathSize, "%.*s/%s", static_cast<int>(length), entry, kOpenerName);
+            if (n > 0 && static_cast<std::size_t>(n) < kManualPathSize && access(out, X_OK) == 0) return true;
+        }
+        if (!end) break;
+        entry = end + 1;
     }
-    const ssize_t n = readlink("/proc/self/exe", file, size - 1);
-    if (n <= 0) return false;
-    file[n] = 0;
-    return true;
+    std::snprintf(out, kManualPathSize, "/usr/bin/%s", kOpenerName);
+    return access(out, X_OK) == 0;
 }
 
 void buildManualPaths(const char* libraryFile, char first[kManualPathSize], char second[kManualPathSize]) {
@@ -64,10 +104,12 @@ void setManualOpener(ManualOpener opener) { currentOpener.store(opener ? opener 
 
 bool openWithDesktop(const char* path) {
     // Everything the child needs is prepared here: after fork it only spawns and exits.
-    char program[] = "xdg-open";
+    char program[kManualPathSize];
+    if (!findOpener(std::getenv("PATH"), program)) return false;
+    char name[] = "xdg-open";
     char pathCopy[kManualPathSize];
     std::snprintf(pathCopy, sizeof pathCopy, "%s", path);
-    char* argv[] = {program, pathCopy, nullptr};
+    char* argv[] = {name, pathCopy, nullptr};
 
     posix_spawnattr_t attr;
     if (posix_spawnattr_init(&attr) != 0) return false;
@@ -79,15 +121,24 @@ bool openWithDesktop(const char* path) {
     posix_spawnattr_setsigmask(&attr, &none);
     posix_spawnattr_setsigdefault(&attr, &defaults);
     posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    // None of the host's descriptors reach the opener or the browser it starts: a pipe
+    // held open there would keep its reader from ever seeing the end.
+    posix_spawn_file_actions_t actions;
+    if (posix_spawn_file_actions_init(&actions) != 0) {
+        posix_spawnattr_destroy(&attr);
+        return false;
+    }
+    const bool closing = posix_spawn_file_actions_addclosefrom_np(&actions, 3) == 0;
 
     // The intermediate child starts the opener and exits at once; the opener is then
     // adopted by init, so the host has only this short-lived child to reap.
-    const pid_t child = fork();
+    const pid_t child = closing ? fork() : -1;
     if (child == 0) {
         pid_t opener = 0;
-        const int failed = posix_spawnp(&opener, program, nullptr, &attr, argv, environ);
+        const int failed = posix_spawn(&opener, program, &actions, &attr, argv, environ);
         _exit(failed ? 127 : 0);
     }
+    posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attr);
     if (child < 0) return false;
     int status = 0;

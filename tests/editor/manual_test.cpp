@@ -40,6 +40,7 @@ TEST(ManualPaths, AreBuiltFromTheLibraryFolder) {
 TEST(ManualPaths, LibraryFileIsFoundThroughTheLoader) {
     char file[kManualPathSize];
     ASSERT_TRUE(findLibraryFile(file, sizeof file));
+    EXPECT_EQ(file[0], '/') << file;
     EXPECT_TRUE(std::filesystem::exists(file)) << file;
 }
 
@@ -106,45 +107,88 @@ TEST_F(EditorTest, ManualLinkOpensEachManualThatExists) {
     setManualOpener(nullptr);
 }
 
-TEST(DesktopOpener, StartsXdgOpenWithThePathAndLeavesNoChild) {
+TEST(DesktopOpener, StartsXdgOpenWithThePathAndNoHostDescriptorAndLeavesNoChild) {
     const std::filesystem::path dir =
         std::filesystem::temp_directory_path() / ("quorvane-opener-" + std::to_string(getpid()));
     std::filesystem::create_directories(dir);
     const std::filesystem::path seen = dir / "seen.txt";
     {
+        // Records its arguments and whether the host's descriptor 77 reached it.
         std::ofstream script(dir / "xdg-open");
-        script << "#!/bin/sh\nprintf '%s\\n' \"$#:$1\" > '" << seen.string() << ".tmp'\nmv '" << seen.string()
+        script << "#!/bin/sh\nif [ -e /proc/self/fd/77 ]; then fd=inherited; else fd=closed; fi\n"
+               << "printf '%s\\n' \"$#:$1:$fd\" > '" << seen.string() << ".tmp'\nmv '" << seen.string()
                << ".tmp' '" << seen.string() << "'\n";
     }
     std::filesystem::permissions(dir / "xdg-open", std::filesystem::perms::owner_all);
     const char* oldPath = std::getenv("PATH");
     const std::string saved = oldPath ? oldPath : "";
     setenv("PATH", (dir.string() + ":" + saved).c_str(), 1);
+    int hostPipe[2];
+    ASSERT_EQ(pipe(hostPipe), 0);
+    ASSERT_EQ(dup2(hostPipe[1], 77), 77);  // inheritable, as a careless host leaves it
 
     // Spaces and shell characters reach the program as one argument, untouched.
     const std::string path = "/tmp/a b/$(touch nope);'x'.html";
     EXPECT_TRUE(openWithDesktop(path.c_str()));
     setenv("PATH", saved.c_str(), 1);
+    for (int fd : {hostPipe[0], hostPipe[1], 77}) close(fd);
 
     for (int i = 0; i < 200 && !std::filesystem::exists(seen); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     std::ifstream in(seen);
     std::string line;
     std::getline(in, line);
-    EXPECT_EQ(line, "1:" + path);
+    EXPECT_EQ(line, "1:" + path + ":closed");
     // The opener was adopted elsewhere: this process has no child left to reap.
     EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), -1);
     EXPECT_EQ(errno, ECHILD);
     std::filesystem::remove_all(dir);
 }
 
-TEST(DesktopOpener, AMissingOpenerIsNotAnError) {
-    const char* oldPath = std::getenv("PATH");
-    const std::string saved = oldPath ? oldPath : "";
-    setenv("PATH", "/nonexistent-quorvane", 1);
-    EXPECT_FALSE(openWithDesktop("/tmp/none.html"));
-    setenv("PATH", saved.c_str(), 1);
-    EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), -1);
+// The opener is looked up only in absolute PATH entries, never in the host's current
+// folder through an empty or relative entry, and /usr/bin is the fallback.
+TEST(DesktopOpener, IsFoundOnlyInAbsolutePathEntries) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("quorvane-lookup-" + std::to_string(getpid()));
+    for (const char* sub : {"bin", "plain", "here/bin"}) fs::create_directories(dir / sub);
+    auto script = [](const fs::path& file, fs::perms perms) {
+        std::ofstream(file) << "#!/bin/sh\n";
+        fs::permissions(file, perms);
+    };
+    script(dir / "bin" / "xdg-open", fs::perms::owner_all);
+    script(dir / "plain" / "xdg-open", fs::perms::owner_read | fs::perms::owner_write);  // not runnable
+    script(dir / "here" / "xdg-open", fs::perms::owner_all);
+    script(dir / "here" / "bin" / "xdg-open", fs::perms::owner_all);
+    const fs::path before = fs::current_path();
+    fs::current_path(dir / "here");  // a host folder holding an "xdg-open" of its own
+
+    const std::string bin = (dir / "bin").string(), plain = (dir / "plain").string();
+    const std::string found = bin + "/xdg-open", fallback = "/usr/bin/xdg-open";
+    const struct {
+        const char* name;
+        std::string search;
+        const std::string& expected;
+    } cases[] = {
+        {"empty", "", fallback},
+        {"one empty entry", ":", fallback},
+        {"empty entry first", ":" + bin, found},
+        {"dot entry first", ".:" + bin, found},
+        {"relative entry first", "bin:" + bin, found},
+        {"not runnable first", plain + ":" + bin, found},
+        {"empty entry last", bin + ":", found},
+        {"absolute entries without it", "/nonexistent-quorvane:" + plain, fallback},
+    };
+    for (const auto& c : cases) {
+        char out[kManualPathSize];
+        const bool runnable = findOpener(c.search.c_str(), out);
+        EXPECT_EQ(std::string(out), c.expected) << c.name;
+        EXPECT_EQ(runnable, access(c.expected.c_str(), X_OK) == 0) << c.name;
+    }
+    char out[kManualPathSize];
+    findOpener(nullptr, out);
+    EXPECT_EQ(std::string(out), fallback);
+    fs::current_path(before);
+    fs::remove_all(dir);
 }
 
 }  // namespace

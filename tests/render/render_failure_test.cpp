@@ -8,6 +8,16 @@
 
 namespace {
 
+// A 16-bit mono WAV whose samples (all zero) take no disk space.
+void writeSparseWav(const fs::path& file, std::uint32_t dataBytes) {
+    auto word = [](std::uint32_t v) { return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)}; };
+    auto half = [](std::uint16_t v) { return std::string{char(v), char(v >> 8)}; };
+    const std::string header = "RIFF" + word(dataBytes + 36) + "WAVEfmt " + word(16) + half(1) + half(1) + word(44100) +
+                               word(88200) + half(2) + half(16) + "data" + word(dataBytes);
+    std::ofstream(file, std::ios::binary) << header;
+    fs::resize_file(file, header.size() + dataBytes);
+}
+
 struct FailureCase {
     const char* name;
     std::vector<std::string> arguments;  // "@name" stands for a file in the scratch folder
@@ -20,7 +30,9 @@ protected:
         RenderTest::SetUp();
         writeAudio(dir / "in.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, 44100, 1000, testTone);
         writeAudio(dir / "three.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 3, 44100, 100, testTone);
+        writeAudio(dir / "slow.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 999, 100, testTone);
         std::ofstream(dir / "junk.wav") << "this is not audio";
+        writeSparseWav(dir / "huge.wav", 0xFFFFFF00u);
         fs::create_directory(dir / "folder");
     }
 };
@@ -47,8 +59,10 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"InputNotAudio", {"@junk.wav", "@out.wav"}, "junk.wav"},
         FailureCase{"InputIsAFolder", {"@folder", "@out.wav"}, "folder"},
         FailureCase{"ThreeChannels", {"@three.wav", "@out.wav"}, "3 channels"},
+        FailureCase{"SampleRateBelowAnyHosts", {"@slow.wav", "@out.wav"}, "999 Hz; the plug-in needs at least 1000 Hz"},
         FailureCase{"UnknownOutputType", {"@in.wav", "@out.xyz"}, ".xyz"},
         FailureCase{"UnknownFormatOption", {"--format", "8", "@in.wav", "@out.wav"}, "--format"},
+        FailureCase{"AiffBeyondItsSize", {"@huge.wav", "@out.aiff"}, "at most 2 GiB"},
         FailureCase{"FormatTheTypeCannotHold", {"--format", "float", "@in.wav", "@out.flac"}, "float"},
         FailureCase{"UnknownProgramNumber", {"--program", "9", "@in.wav", "@out.wav"}, "program 9"},
         FailureCase{"UnknownProgramName", {"--program", "Punch", "@in.wav", "@out.wav"}, "'Punch'"},

@@ -51,6 +51,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FileCase{"MonoFloatSingleSamples", SF_FORMAT_WAV | SF_FORMAT_FLOAT, 1, 22050, 300, "1"},
                       FileCase{"StereoAiff", SF_FORMAT_AIFF | SF_FORMAT_PCM_24, 2, 32000, 2500, "256"},
                       FileCase{"MonoFlac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 1, 8000, 1200, "4096"},
+                      FileCase{"LowestSampleRate", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 1000, 1200, "64"},
                       FileCase{"Empty", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, 44100, 0, "512"}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -173,7 +174,7 @@ TEST_F(RenderTest, TestSignalAndDemo) {
 
     const RunResult demo = runProgram("/bin/bash", {QUORVANE_DEMO_SCRIPT, path("demo")},
                                       {"QUORVANE_RENDER=" + std::string(QUORVANE_RENDER_PATH),
-                                       "QUORVANE_VST_DIR=" + path("no-vst")});
+                                       "QUORVANE_VST_DIR=" + path("no-vst"), "HOME=" + path("home")});
     ASSERT_EQ(demo.status, 0) << demo.err;
     EXPECT_EQ(demo.err, "");  // no progress bar: standard error is no terminal here
     int rendered = 0;
@@ -189,7 +190,7 @@ TEST_F(RenderTest, TestSignalAndDemo) {
 TEST_F(RenderTest, ProgressBarOnlyOnATerminalAndForLongInputs) {
     writeAudio(dir / "long.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, 8000, 8000 * 8, testTone);
     writeAudio(dir / "short.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, 8000, 8000 * 4, testTone);
-    const std::vector<std::string> environment{"QUORVANE_VST_DIR=" + path("no-vst")};
+    const std::vector<std::string> environment = isolatedEnvironment();
     const auto run = [&](const char* input, bool terminal) {
         return runProgram(QUORVANE_RENDER_PATH,
                           {"--plugin", QUORVANE_PLUGIN_PATH, path(input), path("out.wav")}, environment, terminal);

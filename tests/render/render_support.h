@@ -27,10 +27,17 @@ struct RunResult {
     std::string err;
 };
 
+// A child started with its output streams collected by collect().
+struct RunningProgram {
+    pid_t pid = -1;
+    int out = -1;
+    int err = -1;
+};
+
 // Starts `program` with `arguments` (no shell) and the current environment plus `extraEnv`
-// ("NAME=value"), collecting both output streams; standard error can be a terminal.
-inline RunResult runProgram(const std::string& program, const std::vector<std::string>& arguments,
-                            const std::vector<std::string>& extraEnv = {}, bool errorToTerminal = false) {
+// ("NAME=value"); standard error can be a terminal.
+inline RunningProgram startProgram(const std::string& program, const std::vector<std::string>& arguments,
+                                   const std::vector<std::string>& extraEnv = {}, bool errorToTerminal = false) {
     std::vector<std::string> argvStrings{program};
     argvStrings.insert(argvStrings.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
@@ -58,8 +65,14 @@ inline RunResult runProgram(const std::string& program, const std::vector<std::s
     }
     close(outPipe[1]);
     close(errPipe[1]);
+    return {child, outPipe[0], errPipe[0]};
+}
+
+// Reads both streams to their end and waits for the child.
+inline RunResult collect(const RunningProgram& running) {
     RunResult result;
-    pollfd fds[2] = {{outPipe[0], POLLIN, 0}, {errPipe[0], POLLIN, 0}};
+    if (running.pid < 0) return result;
+    pollfd fds[2] = {{running.out, POLLIN, 0}, {running.err, POLLIN, 0}};
     std::string* sinks[2] = {&result.out, &result.err};
     int open = 2;
     while (open > 0 && poll(fds, 2, -1) > 0) {
@@ -77,9 +90,14 @@ inline RunResult runProgram(const std::string& program, const std::vector<std::s
         }
     }
     int status = 0;
-    waitpid(child, &status, 0);
+    waitpid(running.pid, &status, 0);
     result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return result;
+}
+
+inline RunResult runProgram(const std::string& program, const std::vector<std::string>& arguments,
+                            const std::vector<std::string>& extraEnv = {}, bool errorToTerminal = false) {
+    return collect(startProgram(program, arguments, extraEnv, errorToTerminal));
 }
 
 struct Audio {
@@ -137,7 +155,12 @@ protected:
     // The renderer with the build tree's plug-in and no installed one in the way.
     RunResult render(std::vector<std::string> arguments, bool explicitPlugin = true) {
         if (explicitPlugin) arguments.insert(arguments.begin(), {"--plugin", QUORVANE_PLUGIN_PATH});
-        return runProgram(QUORVANE_RENDER_PATH, arguments, {"QUORVANE_VST_DIR=" + (dir / "no-vst").string()});
+        return runProgram(QUORVANE_RENDER_PATH, arguments, isolatedEnvironment());
+    }
+
+    // No installed plug-in in the way: an empty plug-in folder and a home without one.
+    std::vector<std::string> isolatedEnvironment() const {
+        return {"QUORVANE_VST_DIR=" + (dir / "no-vst").string(), "HOME=" + (dir / "home").string()};
     }
 
     std::set<std::string> entries() const {

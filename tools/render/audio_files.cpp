@@ -1,17 +1,13 @@
 #include "tools/render/audio_files.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cctype>
 #include <cerrno>
-#include <csignal>
 #include <cstring>
 #include <filesystem>
-#include <vector>
 
 #include "tools/render/render_error.h"
 
@@ -76,35 +72,6 @@ int subtypeFor(SampleFormat format) {
     return 0;
 }
 
-bool isIntegerSubtype(int format) {
-    switch (format & SF_FORMAT_SUBMASK) {
-        case SF_FORMAT_FLOAT:
-        case SF_FORMAT_DOUBLE:
-        case SF_FORMAT_VORBIS:
-        case SF_FORMAT_OPUS: return false;
-        default: return true;
-    }
-}
-
-// The temporary output, for the signal handler: a fixed buffer, since it may run at any time.
-char pendingTemporary[4096];
-std::atomic<bool> pendingTemporarySet{false};
-
-void setPendingTemporary(const std::string& path) {
-    if (path.size() >= sizeof pendingTemporary) return;
-    pendingTemporarySet.store(false);
-    std::memcpy(pendingTemporary, path.c_str(), path.size() + 1);
-    pendingTemporarySet.store(true);
-}
-
-void clearPendingTemporary() { pendingTemporarySet.store(false); }
-
-extern "C" void onTerminatingSignal(int signalNumber) {
-    if (pendingTemporarySet.load()) unlink(pendingTemporary);
-    signal(signalNumber, SIG_DFL);
-    raise(signalNumber);
-}
-
 }  // namespace
 
 InputAudio::InputAudio(const std::string& path) : path(path) {
@@ -119,8 +86,9 @@ InputAudio::InputAudio(const std::string& path) : path(path) {
     std::string problem;
     if (info.channels < 1 || info.channels > 2)
         problem = path + " has " + std::to_string(info.channels) + " channels; only mono and stereo are processed";
-    else if (info.samplerate <= 0)
-        problem = path + " has no valid sample rate";
+    else if (info.samplerate < kLowestSampleRate)
+        problem = path + " has a sample rate of " + std::to_string(info.samplerate) + " Hz; the plug-in needs at least " +
+                  std::to_string(kLowestSampleRate) + " Hz";
     if (!problem.empty()) {
         sf_close(file);  // a throwing constructor runs no destructor
         file = nullptr;
@@ -163,82 +131,41 @@ int chooseOutputFormat(const std::string& outputPath, int inputFormat, SampleFor
                       " channels at " + std::to_string(sampleRate) + " Hz)");
 }
 
-void checkOutputTarget(const std::string& inputPath, const std::string& outputPath) {
-    struct stat output {};
-    if (stat(outputPath.c_str(), &output) != 0) return;  // a new file
-    struct stat input {};
-    if (stat(inputPath.c_str(), &input) == 0 && input.st_dev == output.st_dev && input.st_ino == output.st_ino)
-        throw RenderError("refusing to overwrite the input " + inputPath + " with the output " + outputPath);
-    if (S_ISDIR(output.st_mode)) throw RenderError("cannot write " + outputPath + ": it is a folder");
-    if (access(outputPath.c_str(), W_OK) != 0) throw RenderError("cannot write " + outputPath + ": " + systemError());
-}
 
-OutputAudio::OutputAudio(const std::string& path, int format, int channels, int sampleRate)
-    : path(path), channelCount(channels) {
-    const std::filesystem::path target(path);
-    const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : ".";
-    std::string pattern = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
-    const int descriptor = mkstemp(name.data());
-    if (descriptor < 0) throw RenderError("cannot write " + path + ": " + systemError());
-    temporaryPath = name.data();
-    setPendingTemporary(temporaryPath);
-    // mkstemp makes the file private; the result should get the usual permissions.
-    const mode_t mask = umask(0);
-    umask(mask);
-    fchmod(descriptor, 0666 & ~mask);
-
-    SF_INFO info{};
-    info.format = format;
-    info.channels = channels;
-    info.samplerate = sampleRate;
-    file = sf_open_fd(descriptor, SFM_WRITE, &info, SF_TRUE);
-    if (file == nullptr) {
-        const std::string reason = sf_strerror(nullptr);
-        close(descriptor);
-        discard();
-        throw RenderError("cannot write " + path + ": " + reason);
-    }
-    integerSamples = isIntegerSubtype(format);
-    // Without clipping, libsndfile wraps samples beyond full scale around in integer formats.
-    if (integerSamples) sf_command(file, SFC_SET_CLIPPING, nullptr, SF_TRUE);
-}
-
-OutputAudio::~OutputAudio() { discard(); }
-
-void OutputAudio::discard() {
-    if (file != nullptr) sf_close(file);
-    file = nullptr;
-    if (!temporaryPath.empty()) {
-        unlink(temporaryPath.c_str());
-        temporaryPath.clear();
-        clearPendingTemporary();
+int bytesPerSample(int format) {
+    switch (format & SF_FORMAT_SUBMASK) {
+        case SF_FORMAT_PCM_S8:
+        case SF_FORMAT_PCM_U8:
+        case SF_FORMAT_ULAW:
+        case SF_FORMAT_ALAW: return 1;
+        case SF_FORMAT_PCM_24: return 3;
+        case SF_FORMAT_PCM_32:
+        case SF_FORMAT_FLOAT: return 4;
+        case SF_FORMAT_DOUBLE: return 8;
+        default: return 2;
     }
 }
 
-void OutputAudio::write(const float* interleaved, sf_count_t frames) {
-    if (integerSamples) {
-        for (sf_count_t i = 0; i < frames * channelCount; ++i) {
-            if (interleaved[i] > 1.0f || interleaved[i] < -1.0f) ++clipped;
-        }
+sf_count_t dataLimit(int format) {
+    // Chunk sizes are 32 bits: unsigned in RIFF, signed in AIFF; room is left for the header.
+    switch (format & SF_FORMAT_TYPEMASK) {
+        case SF_FORMAT_WAV:
+        case SF_FORMAT_WAVEX: return 0xFFFFFFFFll - (1 << 16);
+        case SF_FORMAT_AIFF: return 0x7FFFFFFFll - (1 << 16);
+        default: return 0;
     }
-    if (sf_writef_float(file, interleaved, frames) != frames)
-        throw RenderError("cannot write " + path + ": " + sf_strerror(file));
 }
 
-void OutputAudio::commit() {
-    if (file == nullptr) return;
-    sf_write_sync(file);
-    const int closed = sf_close(file);
-    file = nullptr;
-    if (closed != 0) throw RenderError("cannot write " + path + ": " + sf_error_number(closed));
-    if (rename(temporaryPath.c_str(), path.c_str()) != 0)
-        throw RenderError("cannot write " + path + ": " + systemError());
-    temporaryPath.clear();
-    clearPendingTemporary();
-}
-
-void removeTemporaryOutputOnSignals() {
-    for (int signalNumber : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) signal(signalNumber, onTerminatingSignal);
+int formatForLength(int format, int channels, sf_count_t frames, const std::string& outputName) {
+    const sf_count_t limit = dataLimit(format);
+    if (limit == 0) return format;
+    constexpr sf_count_t kUnknown = sf_count_t{1} << 40;  // what libsndfile reports for a stream
+    const bool known = frames >= 0 && frames < kUnknown;
+    if (known && frames * channels * bytesPerSample(format) <= limit) return format;
+    const int major = format & SF_FORMAT_TYPEMASK;
+    if (major == SF_FORMAT_WAV || major == SF_FORMAT_WAVEX) return SF_FORMAT_RF64 | (format & SF_FORMAT_SUBMASK);
+    if (!known) return format;  // checked while writing
+    throw RenderError(outputName + ": " + majorFormatName(format) + " holds at most 2 GiB of samples and this output needs " +
+                      std::to_string((frames * channels * bytesPerSample(format)) >> 20) +
+                      " MiB; use .wav (written as RF64 when large), .w64 or .caf");
 }

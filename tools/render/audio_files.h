@@ -8,6 +8,9 @@
 
 #include "tools/render/options.h"
 
+// Below this no host runs a plug-in, and the processing's filters are not made for it.
+constexpr int kLowestSampleRate = 1000;
+
 class InputAudio {
 public:
     explicit InputAudio(const std::string& path);  // throws RenderError
@@ -34,35 +37,14 @@ private:
 int chooseOutputFormat(const std::string& outputPath, int inputFormat, SampleFormat requested, int channels,
                        int sampleRate);
 
-// Written to a hidden temporary file beside the target and renamed over it by commit();
-// destroyed without commit (an error, an exception) it removes the temporary file.
-class OutputAudio {
-public:
-    OutputAudio(const std::string& path, int format, int channels, int sampleRate);  // throws RenderError
-    ~OutputAudio();
-    OutputAudio(const OutputAudio&) = delete;
-    OutputAudio& operator=(const OutputAudio&) = delete;
 
-    void write(const float* interleaved, sf_count_t frames);  // throws RenderError
-    void commit();                                            // throws RenderError
+// FORMAT made to hold FRAMES frames (negative when not known): a WAV output that may not
+// fit in 4 GiB becomes RF64, an AIFF output that would not fit is refused (RenderError).
+int formatForLength(int format, int channels, sf_count_t frames, const std::string& outputName);
 
-    // Samples beyond full scale that an integer format had to clip.
-    sf_count_t clippedSamples() const { return clipped; }
+// Bytes of one sample of FORMAT's encoding, as stored (a bound for the compressed ones).
+int bytesPerSample(int format);
 
-private:
-    void discard();
-
-    std::string path;
-    std::string temporaryPath;
-    int channelCount;
-    SNDFILE* file = nullptr;
-    bool integerSamples = false;
-    sf_count_t clipped = 0;
-};
-
-// Ends the program cleanly on Ctrl-C or SIGTERM: the temporary output file goes too.
-void removeTemporaryOutputOnSignals();
-
-// Throws RenderError when OUTPUT names the same file as INPUT (any spelling, links included)
-// or cannot be written.
-void checkOutputTarget(const std::string& inputPath, const std::string& outputPath);
+// The most sample data FORMAT's file type can hold, in bytes, or 0 when it has no limit that
+// matters here.
+sf_count_t dataLimit(int format);

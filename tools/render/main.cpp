@@ -6,6 +6,8 @@
 
 #include "tools/render/audio_files.h"
 #include "tools/render/options.h"
+#include "tools/render/output_audio.h"
+#include "tools/render/pending_file.h"
 #include "tools/render/plugin_session.h"
 #include "tools/render/progress.h"
 #include "tools/render/render_error.h"
@@ -25,24 +27,24 @@ void writeTestSignal(const RenderOptions& options) {
     const std::vector<float> signal = makeTestSignal();
     const int format = chooseOutputFormat(options.testSignalPath, SF_FORMAT_WAV | SF_FORMAT_PCM_24, options.format, 1,
                                           kTestSignalRate);
-    checkOutputTarget("", options.testSignalPath);
-    OutputAudio output(options.testSignalPath, format, 1, kTestSignalRate);
+    OutputAudio output(findOutputTarget(options.testSignalPath, ""), format, 1, kTestSignalRate);
     output.write(signal.data(), static_cast<sf_count_t>(signal.size()));
     output.commit();
 }
 
 void render(const RenderOptions& options, const std::string& pluginPath) {
     InputAudio input(options.input);
-    checkOutputTarget(options.input, options.output);
+    const OutputTarget target = findOutputTarget(options.output, options.input);
     const int channels = input.channels();
-    const int format =
-        chooseOutputFormat(options.output, input.format(), options.format, channels, input.sampleRate());
+    const int format = formatForLength(
+        chooseOutputFormat(options.output, input.format(), options.format, channels, input.sampleRate()), channels,
+        input.frames(), options.output);
 
     // Everything that can be refused is checked before the output file is started.
     PluginSession session(pluginPath);
     applyControls(session, options);
 
-    OutputAudio output(options.output, format, channels, input.sampleRate());
+    OutputAudio output(target, format, channels, input.sampleRate());
     const int block = options.blockSize;
     std::vector<float> interleaved(static_cast<std::size_t>(block) * static_cast<std::size_t>(channels));
     std::vector<float> inLeft(static_cast<std::size_t>(block)), inRight(inLeft.size());
@@ -98,7 +100,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     try {
-        removeTemporaryOutputOnSignals();
+        removeTemporaryFilesOnSignals();
         if (!options.testSignalPath.empty()) {
             writeTestSignal(options);
             return 0;

@@ -148,14 +148,19 @@ inputs, the left or the right) and writes it to both outputs. A mono input
 feeds both plug-in inputs and is written as a mono file; a stereo input gives
 a two-channel file whose channels carry that one processed signal (while
 Bypass is on, the input's two channels untouched). Files with more than two
-channels are refused.
+channels, and sample rates below 1000 Hz, are refused.
 
 A program change silences the plug-in for 2048 samples, so after --program
 and --set the renderer first runs 2048 samples of silence through it and
 discards them: the output starts processed and is as long as the input.
 
-The output is written to a temporary file beside OUTPUT and renamed when
-complete; on any error nothing is left behind. OUTPUT may not be the INPUT.
+OUTPUT may be a file, '-' for standard output, a FIFO or a device such as
+/dev/null; links are followed. A file is written under no visible name and
+takes OUTPUT's name only when complete (keeping the mode of a file it
+replaces; a file with several names is rewritten in place); streams and
+devices get the file once complete and are never replaced. On any error, or
+when the renderer is killed, nothing is left behind. OUTPUT may not be the
+INPUT. WAV files too large for 4 GiB are written as RF64; AIFF holds 2 GiB.
 A progress bar is shown on standard error for inputs longer than 5 seconds
 when it is a terminal.
 

@@ -100,6 +100,38 @@ TEST(BadValues, ParameterValuesAreStoredAsGiven) {
     report("bad values", "stored parameter values", cases);
 }
 
+// The same values while the editor is open: every view that shows a parameter turns it
+// into a frame, a pixel or a text, and none may convert a NaN or an infinity to an
+// integer (the sanitizer build checks that). Drawn at each idle, and once more after
+// the program's own values come back.
+TEST(BadValues, EditorOpenWhileTheHostSetsThem) {
+    ASSERT_TRUE(pluginLibrary().loaded()) << pluginLibrary().error();
+    validation::XParent parent;
+    if (!parent.available()) GTEST_SKIP() << validation::noXReason();
+    auto plugin = prepared();
+    ASSERT_NE(plugin->dispatch(effEditOpen, 0, 0, parent.handle()), 0);
+    int cases = 0;
+    for (int index = 0; index < kNumParams; ++index) {
+        for (float bad : kBadValues) {
+            plugin->setParameter(index, bad);
+            plugin->dispatch(effEditIdle);
+            ++cases;
+        }
+        plugin->setParameter(index, kFactoryPrograms[kProgram].values[index]);
+        plugin->dispatch(effEditIdle);
+    }
+    // All of them at once, and a program change on top.
+    for (float bad : kBadValues) {
+        for (int index = 0; index < kNumParams; ++index) plugin->setParameter(index, bad);
+        plugin->dispatch(effEditIdle);
+    }
+    plugin->setProgram(1);
+    plugin->dispatch(effEditIdle);
+    plugin->dispatch(effEditClose);
+    parent.pump();
+    report("bad values", "values drawn by an open editor", cases);
+}
+
 // Spoils one block with `bad` in parameter `index`, restores the program's value and
 // compares the next `blocks` blocks with an instance that never saw the bad value.
 void checkParameterRecovery(int index, float bad, int blocks) {

@@ -6,6 +6,7 @@
 #include "gui/x11/x11_image.h"
 #include "gui/x11/x11_input.h"
 #include "gui/x11/x11_popup.h"
+#include "gui/x11/server_probe.h"
 #include "gui/x11/x_error_guard.h"
 
 namespace qv::x11 {
@@ -15,11 +16,15 @@ constexpr long kEventMask = ExposureMask | ButtonPressMask | ButtonReleaseMask |
                             KeyReleaseMask | StructureNotifyMask;
 constexpr Time kDoubleClickTime = 400;  // ms between two presses of one button
 constexpr CCoord kDoubleClickSlop = 4;  // pixels the pointer may move between them
+// How long a server may take to answer a new connection before the editor gives up on it.
+constexpr int kServerAnswerMs = 4000;
 
 }  // namespace
 
 std::unique_ptr<X11Window> X11Window::open(PlatformFrame& frame, Window parent, CCoord width, CCoord height) {
     if (parent == None || width <= 0 || height <= 0) return nullptr;
+    // A server that never answers would hold the host's open call for ever inside Xlib.
+    if (serverIsSilent(std::getenv("DISPLAY"), kServerAnswerMs)) return nullptr;
     Display* display = XOpenDisplay(nullptr);
     if (display == nullptr) return nullptr;
     std::unique_ptr<X11Window> window(new X11Window(frame, display, width, height));

@@ -102,13 +102,12 @@ const Drag kDrags[] = {
 TEST(Editor, KnobDragsFollowWhatIsHeldAndStayFinite) {
     ASSERT_TRUE(pluginLibrary().loaded()) << pluginLibrary().error();
     SKIP_WITHOUT_X();
-    validation::XParent parent;
     int cases = 0;
     for (const Drag& d : kDrags) {
         PluginInstance plugin(pluginLibrary());
         plugin.setParameter(kGain1, d.start);
-        EditorUser user(plugin, parent);
-        ASSERT_TRUE(user.ready()) << d.name;
+        EditorUser user(plugin);
+        ASSERT_TRUE(user.open()) << d.name;
         plugin.clearCalls();
         user.moveTo(kKnobX, kKnobY);
         d.press(user);
@@ -129,9 +128,10 @@ TEST(Editor, KnobDragsFollowWhatIsHeldAndStayFinite) {
     report("editor", "knob drags with modifier changes", cases);
 }
 
-// Picks program `target` in the programs menu with the keyboard, from the current entry.
+// Picks the program `steps` entries below the current one in the programs menu, with the keyboard.
 void pickProgram(EditorUser& user, int steps) {
     user.click(kMenuX, kMenuY);
+    ASSERT_TRUE(user.waitForPopup());
     for (int k = 0; k < steps; ++k) user.tap(XK_Down);
     user.tap(XK_Return);
     user.idle(8);
@@ -141,12 +141,11 @@ void pickProgram(EditorUser& user, int steps) {
 TEST(Editor, ProgramNamesAreAlwaysPlainMenuEntries) {
     ASSERT_TRUE(pluginLibrary().loaded()) << pluginLibrary().error();
     SKIP_WITHOUT_X();
-    validation::XParent parent;
     int cases = 0;
     for (const char* name : {"-", "-Tape warm", "-T"}) {
         PluginInstance plugin(pluginLibrary());
-        EditorUser user(plugin, parent);
-        ASSERT_TRUE(user.ready()) << name;
+        EditorUser user(plugin);
+        ASSERT_TRUE(user.open()) << name;
         plugin.setProgram(2);
         plugin.setProgramName("");
         user.idle(8);
@@ -176,9 +175,8 @@ TEST(Editor, HostWritesOutsideTheParametersDoNotReachTheEditor) {
     for (const auto& i : indices) EXPECT_EQ(plugin.dispatch(effCanBeAutomated, i.index), i.automatable) << i.index;
 
     SKIP_WITHOUT_X();
-    validation::XParent parent;
-    EditorUser user(plugin, parent);
-    ASSERT_TRUE(user.ready());
+    EditorUser user(plugin);
+    ASSERT_TRUE(user.open());
     plugin.setProgram(3);
     user.idle(8);
     const std::vector<unsigned long> face = menuFace(user);
@@ -200,10 +198,9 @@ TEST(Editor, HostWritesOutsideTheParametersDoNotReachTheEditor) {
 TEST(Editor, AProgramPickedInTheMenuReachesHostsThroughAutomation) {
     ASSERT_TRUE(pluginLibrary().loaded()) << pluginLibrary().error();
     SKIP_WITHOUT_X();
-    validation::XParent parent;
     PluginInstance plugin(pluginLibrary());
-    EditorUser user(plugin, parent);
-    ASSERT_TRUE(user.ready());
+    EditorUser user(plugin);
+    ASSERT_TRUE(user.open());
     std::vector<float> hostView;
     for (int i = 0; i < kNumParams; ++i) hostView.push_back(plugin.getParameter(i));
     plugin.clearCalls();

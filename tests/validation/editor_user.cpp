@@ -1,6 +1,5 @@
 #include "tests/validation/editor_user.h"
 
-#include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
@@ -12,70 +11,55 @@ namespace validation {
 
 namespace {
 
-Window firstChild(Display* display, Window parent) {
-    Window root = 0, up = 0, *children = nullptr;
-    unsigned int count = 0;
-    XQueryTree(display, parent, &root, &up, &children, &count);
-    const Window first = count > 0 ? children[0] : 0;
-    if (children != nullptr) XFree(children);
-    return first;
+bool viewable(Display* display, Window window) {
+    XWindowAttributes a{};
+    return window != 0 && XGetWindowAttributes(display, window, &a) && a.map_state == IsViewable;
 }
 
 }  // namespace
 
-EditorUser::EditorUser(PluginInstance& plugin, XParent& parent) : plugin(plugin), parent(parent) {
-    if (!parent.available()) return;
-    display = XOpenDisplay(nullptr);
-    if (display == nullptr) return;
-    if (plugin.dispatch(effEditOpen, 0, 0, parent.handle()) != 1) return;
-    const auto host = static_cast<Window>(reinterpret_cast<std::uintptr_t>(parent.handle()));
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (std::chrono::steady_clock::now() < deadline) {
-        idle();
-        editor = firstChild(display, host);
-        // Drawn once the band panel shows: neither the window's first black nor the host's white.
-        const std::vector<unsigned long> probe = pixels(100, 12, 101, 13);
-        if (!probe.empty() && probe[0] != 0 && probe[0] != 0xffffff) return;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    editor = 0;
-}
+EditorUser::EditorUser(PluginInstance& plugin) : plugin(plugin), host(409, 273) {}
 
 EditorUser::~EditorUser() {
-    if (display != nullptr) {
-        for (unsigned int b = 1; b <= 3; ++b) XTestFakeButtonEvent(display, b, False, CurrentTime);
-        for (unsigned long k : {XK_Shift_L, XK_Control_L}) XTestFakeKeyEvent(display, XKeysymToKeycode(display, k), False, CurrentTime);
-        XSync(display, False);
-    }
+    if (host.display() != nullptr)
+        for (unsigned long k : {XK_Shift_L, XK_Control_L}) host.key(k, false);  // the host lets go of buttons itself
     plugin.dispatch(effEditClose);
-    parent.pump();
-    if (display != nullptr) XCloseDisplay(display);
+}
+
+bool EditorUser::ready() const {
+    int n = 0;
+    return host.display() != nullptr && host.window() != 0 && XTestQueryExtension(host.display(), &n, &n, &n, &n);
+}
+
+bool EditorUser::open() {
+    if (!ready() || plugin.dispatch(effEditOpen, 0, 0, host.parentHandle()) != 1) return false;
+    // Drawn once the band panel shows: neither the window's first black nor the host's grey.
+    return pumpUntil([this] { idle(1); }, [this] {
+        const std::vector<unsigned long> probe = pixels(100, 12, 101, 13);
+        return !probe.empty() && probe[0] != 0 && probe[0] != 0x202020;
+    });
 }
 
 void EditorUser::idle(int steps) {
-    if (display != nullptr) XSync(display, False);
+    XSync(host.display(), False);
     for (int k = 0; k < steps; ++k) {
         plugin.dispatch(effEditIdle);
-        parent.pump();
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
 }
 
 void EditorUser::moveTo(int x, int y) {
-    int rootX = 0, rootY = 0;
-    Window child = 0;
-    XTranslateCoordinates(display, editor, DefaultRootWindow(display), x, y, &rootX, &rootY, &child);
-    XTestFakeMotionEvent(display, -1, rootX, rootY, CurrentTime);
+    host.movePointer(host.toScreen(host.firstChild(), CPoint(x, y)));
     idle();
 }
 
 void EditorUser::moveBy(int dx, int dy) {
-    XTestFakeRelativeMotionEvent(display, dx, dy, CurrentTime);
+    XTestFakeRelativeMotionEvent(host.display(), dx, dy, CurrentTime);
     idle();
 }
 
 void EditorUser::button(unsigned int number, bool down) {
-    XTestFakeButtonEvent(display, number, down ? True : False, CurrentTime);
+    host.pressButton(number, down);
     idle();
 }
 
@@ -86,7 +70,7 @@ void EditorUser::click(int x, int y) {
 }
 
 void EditorUser::key(unsigned long keysym, bool down) {
-    XTestFakeKeyEvent(display, XKeysymToKeycode(display, keysym), down ? True : False, CurrentTime);
+    host.key(keysym, down);
     idle();
 }
 
@@ -95,13 +79,28 @@ void EditorUser::tap(unsigned long keysym) {
     key(keysym, false);
 }
 
+bool EditorUser::waitForPopup() {
+    Display* display = host.display();
+    return pumpUntil([this] { idle(1); }, [display] {
+        Window root = 0, parent = 0, *children = nullptr;
+        unsigned int count = 0;
+        if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) return false;
+        bool shown = false;
+        for (unsigned int i = 0; i < count && !shown; ++i) {
+            XWindowAttributes a{};
+            shown = XGetWindowAttributes(display, children[i], &a) && a.override_redirect && a.map_state == IsViewable;
+        }
+        if (children != nullptr) XFree(children);
+        return shown;
+    });
+}
+
 std::vector<unsigned long> EditorUser::pixels(int left, int top, int right, int bottom) {
     std::vector<unsigned long> out;
-    if (display == nullptr || editor == 0) return out;
-    XWindowAttributes attributes{};
-    // Reading an unmapped window would be an X error, which ends the process.
-    if (!XGetWindowAttributes(display, editor, &attributes) || attributes.map_state != IsViewable) return out;
-    XImage* image = XGetImage(display, editor, left, top, static_cast<unsigned>(right - left),
+    const Window editor = host.firstChild();
+    // Reading a window that is not on the screen would be an X error, which ends the process.
+    if (!viewable(host.display(), editor)) return out;
+    XImage* image = XGetImage(host.display(), editor, left, top, static_cast<unsigned>(right - left),
                               static_cast<unsigned>(bottom - top), AllPlanes, ZPixmap);
     if (image == nullptr) return out;
     for (int y = 0; y < bottom - top; ++y)

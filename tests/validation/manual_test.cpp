@@ -61,9 +61,8 @@ std::string openManualIn(const Host& host) {
         if (!library.loaded()) return "the copy did not load: " + library.error();
         PluginInstance plugin(library);
         if (host.movesAway) fs::current_path(root / "elsewhere");
-        validation::XParent parent;
-        validation::EditorUser user(plugin, parent);
-        if (!user.ready()) return "the editor did not open";
+        validation::EditorUser user(plugin);
+        if (!user.open()) return "the editor did not open";
         user.click(28, 15);    // the help mark
         user.click(330, 215);  // the manual link on the help panel
         for (int i = 0; i < 500 && !fs::exists(opened); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));

@@ -12,23 +12,37 @@ constexpr auto kRelaxed = std::memory_order_relaxed;
 constexpr std::int32_t kProgramMuteSamples = 2048;
 
 // v - v is 0 for a finite v and NaN otherwise, so a sum of such terms cannot overflow and
-// is NaN as soon as one value is not finite.
+// is NaN as soon as one value is not finite. Two values at a time, the states' last
+// values added last, so that the test ends soon after the block's last sample.
 // (Constant indices only: the block loop's states must stay scalar for the compiler.)
-QV_HOT inline double nonFiniteTerms(const LadderSections& l) {
+QV_HOT inline __m128d nonFinitePair(double a, double b) {
+    const __m128d v = _mm_set_pd(a, b);
+    return _mm_sub_pd(v, v);
+}
+QV_HOT inline __m128d nonFiniteTerms(const LadderSections& l) {
     const double* o = l.sectionOut;
     const double* i = l.sectionIn;
-    return ((o[0] - o[0]) + (o[1] - o[1])) + ((o[2] - o[2]) + (o[3] - o[3])) + ((i[0] - i[0]) + (i[1] - i[1])) +
-           ((i[2] - i[2]) + (i[3] - i[3]));
+    return _mm_add_pd(_mm_add_pd(nonFinitePair(o[0], o[1]), nonFinitePair(o[2], o[3])),
+                      _mm_add_pd(nonFinitePair(i[0], i[1]), nonFinitePair(i[2], i[3])));
 }
 QV_HOT inline bool allFinite(const FrontState& s1, const Stage2PartState& s2, const OutputPartState& s3) {
-    double acc = nonFiniteTerms(s1.ladder) + nonFiniteTerms(s2.ladder) + nonFiniteTerms(s3.ladder);
-    acc += (s1.inputPrev - s1.inputPrev) + (s1.highpassPrev - s1.highpassPrev) + (s1.stage1Out - s1.stage1Out);
-    acc += (s2.stage2Out - s2.stage2Out) + (s3.shaperPrev - s3.shaperPrev) + (s3.dcBlockPrev - s3.dcBlockPrev);
-    return acc == 0.0;
+    __m128d acc = _mm_add_pd(nonFiniteTerms(s1.ladder), nonFinitePair(s1.inputPrev, s1.highpassPrev));
+    acc = _mm_add_pd(acc, _mm_add_pd(nonFiniteTerms(s2.ladder), nonFinitePair(s1.stage1Out, s2.stage2Out)));
+    acc = _mm_add_pd(acc, _mm_add_pd(nonFiniteTerms(s3.ladder), nonFinitePair(s3.shaperPrev, s3.dcBlockPrev)));
+    return _mm_movemask_pd(_mm_cmpeq_pd(acc, _mm_setzero_pd())) == 3;
 }
 
 constexpr std::int32_t kRun = 128;  // samples per run of the chain's parts
 constexpr std::int32_t kLag = 4;   // how far stage 2 runs behind stage 1
+constexpr std::int32_t kShortBlock = 2;  // blocks up to this long go sample by sample
+
+// The stage polynomials are unbounded: abrupt settings or huge input can overflow the
+// chain, and a host must never receive NaN or infinity from us. Such a sample is written
+// as silence (the state is reset at the end of the block).
+QV_HOT inline float narrowOutput(double v) {
+    const float narrowed = static_cast<float>(v);
+    return std::fabs(narrowed) <= std::numeric_limits<float>::max() ? narrowed : 0.0f;
+}
 
 // One run of m <= kRun samples with the same coefficients: chain inputs x and gains in,
 // output samples out; returns the last output before narrowing. Each part of the chain
@@ -41,7 +55,7 @@ double runChain(FrontState& front, Stage2PartState& middle, OutputPartState& bac
     FrontState s1 = front;
     Stage2PartState s2 = middle;
     OutputPartState s3 = back;
-    const ChainCoefficients c = coefficients;
+    const ChainCoefficients& c = coefficients;
     double h[kRun], out1[kRun], out2[kRun];
     double drive[kRun];
     // The high-pass is a recurrence; stage 1's drive term has no memory, so it goes in pairs.
@@ -71,11 +85,7 @@ double runChain(FrontState& front, Stage2PartState& middle, OutputPartState& bac
     double last = 0.0;
     for (std::int32_t k = 0; k < m; ++k) {
         last = dcBlockAndMixPart(s3, c, x[k], w[k], gain[k]);
-        // The stage polynomials are unbounded: abrupt settings or huge input can overflow
-        // the chain, and a host must never receive NaN or infinity from us. Such a sample
-        // is written as silence (the state is reset at the end of the block).
-        const float narrowed = static_cast<float>(last);
-        const float out = std::fabs(narrowed) <= std::numeric_limits<float>::max() ? narrowed : 0.0f;
+        const float out = narrowOutput(last);
         outL[k] = out;
         outR[k] = out;
     }
@@ -85,17 +95,33 @@ double runChain(FrontState& front, Stage2PartState& middle, OutputPartState& bac
     return last;
 }
 
+// The whole chain for one sample, part after part, with the same operations as the runs
+// (the pair operations in one lane); returns the output before narrowing.
+QV_HOT inline double chainSample(FrontState& s1, Stage2PartState& s2, OutputPartState& s3, const ChainCoefficients& c,
+                                 double x, double gain, float& outL, float& outR) {
+    const double h = highpassPart(s1, c, x);
+    const double out1 = stage1Part(s1, c, stage1Drive(c.stage1, h));
+    const double out2 = stage2Part(s2, c, out1, h);
+    const double in = _mm_cvtsd_f64(outputLadderInputPair(c, _mm_set_sd(h), _mm_set_sd(out1), _mm_set_sd(out2)));
+    const double y = outputLadderPart(s3, c, in);
+    const double w = outputCurve(y, c.outputStage.driveMode, c.outputStage.curveCubic);
+    const double last = dcBlockAndMixPart(s3, c, x, w, gain);
+    outL = outR = narrowOutput(last);
+    return last;
+}
+
 // The chain inputs of m samples by the channel mode, in pairs: widening and the mono sum
 // give the same bits two at a time.
 QV_HOT inline __m128d widenPair(const float* p, std::int32_t n) {
     const __m128 f = n == 2 ? _mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p))) : _mm_load_ss(p);
     return _mm_cvtps_pd(f);
 }
+QV_HOT inline __m128d chainInputPair(std::int32_t channelMode, __m128d l, __m128d r) {
+    return channelMode == 0 ? _mm_mul_pd(_mm_add_pd(l, r), _mm_set1_pd(0.5)) : channelMode == 1 ? l : r;
+}
 void chainInputs(std::int32_t channelMode, const float* inL, const float* inR, double* x, std::int32_t m) {
     forPairs(m, [&](std::int32_t k, std::int32_t n) {
-        const __m128d l = widenPair(inL + k, n), r = widenPair(inR + k, n);
-        const __m128d v = channelMode == 0 ? _mm_mul_pd(_mm_add_pd(l, r), _mm_set1_pd(0.5)) : channelMode == 1 ? l : r;
-        storePair(x + k, v, n);
+        storePair(x + k, chainInputPair(channelMode, widenPair(inL + k, n), widenPair(inR + k, n)), n);
     });
 }
 
@@ -192,7 +218,27 @@ void Processor::process(const float* const* inputs, float* const* outputs, std::
 
     double x[kRun], gain[kRun];
 
-    std::int32_t i = 0;
+    // Blocks too short for runs to pay off: the whole chain sample by sample, nothing to
+    // set up per call.
+    if (sampleFrames <= kShortBlock) {
+        for (std::int32_t i = 0; i < sampleFrames; ++i) {
+            const std::uint32_t now = liveVersion.load(std::memory_order_acquire);
+            if (now != appliedVersion) deriveCoefficients(now);
+            const double g = muteStep();
+            const float l = inL[i], r = inR[i];
+            if (c.bypass) {
+                left = l;
+                right = r;
+                outL[i] = l;
+                outR[i] = r;
+                continue;
+            }
+            const double in = _mm_cvtsd_f64(chainInputPair(c.channelMode, _mm_set_sd(l), _mm_set_sd(r)));
+            left = right = chainSample(s1, s2, s3, c, in, g, outL[i], outR[i]);
+        }
+    }
+
+    std::int32_t i = sampleFrames <= kShortBlock ? sampleFrames : 0;
     while (i < sampleFrames) {
         const std::uint32_t now = liveVersion.load(std::memory_order_acquire);
         if (now != appliedVersion) deriveCoefficients(now);

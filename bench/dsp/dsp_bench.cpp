@@ -142,6 +142,20 @@ void automationArgs(benchmark::internal::Benchmark* b) {
         for (int automated : {0, 1}) b->Args({program, automated});
 }
 
+// What a call costs at the small blocks a host splitting at automation points sends:
+// per-frame cost at each block size against blocks of 512 (goal: block 1 at most 2x,
+// block 8 at most 1.1x); the program is one that runs every part of the chain.
+constexpr int kBlockProgram = 1;
+double gBlock512NsPerSample = 0.0;
+void BlockSize(benchmark::State& state) {
+    static const Signal in = noise(kSignalFrames, 5);
+    const std::size_t block = std::size_t(state.range(0));
+    const double ns = runChain(state, in, kBlockProgram, 44100.0f, block, [](Processor&, std::size_t) {});
+    state.counters["ns_per_call"] = ns * double(block);
+    if (block == 512) gBlock512NsPerSample = ns;
+    else if (gBlock512NsPerSample > 0.0) state.counters["x_512"] = ns / gBlock512NsPerSample;
+}
+
 void chainArgs(benchmark::internal::Benchmark* b) {
     b->ArgNames({"program", "rate", "block"});
     for (int program = 0; program < kNumPrograms; ++program)
@@ -160,4 +174,5 @@ BENCHMARK(Bound);
 BENCHMARK(Chain)->Apply(chainArgs);
 BENCHMARK(SilenceAfterBurst)->Apply(silenceArgs);
 BENCHMARK(Automation)->Apply(automationArgs);
+BENCHMARK(BlockSize)->ArgName("block")->Arg(512)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Arg(16)->Arg(32)->Arg(64);
 BENCHMARK_MAIN();

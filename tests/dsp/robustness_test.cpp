@@ -201,6 +201,7 @@ protected:
             ASSERT_EQ(0, std::memcmp(&got.right[i], &want.right[i], sizeof(float))) << what << ": sample " << i;
         }
     }
+    void randomSequence(std::uint32_t seed, int blocks, std::uint32_t maxFrames);
     std::unique_ptr<Processor> proc;
     ReferenceChain ref;
 };
@@ -219,12 +220,13 @@ TEST_F(BitExact, FactoryProgramsAtEveryRate) {
     }
 }
 
-TEST_F(BitExact, RandomParameterSequences) {
-    std::mt19937 rng(42);
+// Random writes, program changes and rate changes between blocks of 1..maxFrames.
+void BitExact::randomSequence(std::uint32_t seed, int blocks, std::uint32_t maxFrames) {
+    std::mt19937 rng(seed);
     std::uniform_real_distribution<float> unit(0.0f, 1.0f);
     const float rates[] = {22050.0f, 44100.0f, 48000.0f, 96000.0f};
     setSampleRate(44100.0f);
-    for (int block = 0; block < 600; ++block) {
+    for (int block = 0; block < blocks; ++block) {
         const int writes = int(rng() % 4);
         for (int w = 0; w < writes; ++w) {
             const int index = int(rng() % kNumParams);
@@ -234,11 +236,16 @@ TEST_F(BitExact, RandomParameterSequences) {
         if (rng() % 50 == 0) changeProgram(int(rng() % kNumPrograms));
         if (rng() % 80 == 0) setSampleRate(rates[rng() % 4]);
         const float amplitude = rng() % 10 == 0 ? 2.0f : 0.5f;
-        Stereo in = noise(1 + rng() % 600, amplitude, rng());
+        Stereo in = noise(1 + rng() % maxFrames, amplitude, rng());
         if (rng() % 20 == 0) std::fill(in.left.begin(), in.left.end(), 0.0f);
         ASSERT_NO_FATAL_FAILURE(compareBlock(in, "random sequence")) << "block " << block;
     }
 }
+
+TEST_F(BitExact, RandomParameterSequences) { randomSequence(42, 600, 600); }
+
+// Blocks of one to three frames, as hosts that split blocks at automation points send.
+TEST_F(BitExact, RandomParameterSequencesInShortBlocks) { randomSequence(43, 20000, 3); }
 
 // Run under the thread sanitizer build: parameter, program and rate calls from other threads
 // while a block loop runs must be free of data races.

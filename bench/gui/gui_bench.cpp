@@ -275,6 +275,19 @@ void BM_CopyWholeImageToXWindow(benchmark::State& state) {
 }
 BENCHMARK(BM_CopyWholeImageToXWindow)->Repetitions(5)->ReportAggregatesOnly(true);
 
+// What the window gets after a Gain1 change: the knob's area (its pointer overlay lies
+// inside) and the value display's, with one round trip.
+void BM_CopyGain1AreasToXWindow(benchmark::State& state) {
+    EditorLikeFrame editor;
+    XCopyTarget target(kWidth, kHeight);
+    if (!target.ready()) {
+        state.SkipWithError(target.reason().c_str());
+        return;
+    }
+    for (auto _ : state) target.copyAreas(editor.frame->getImage(), {CRect(116, 16, 172, 72), CRect(129, 85, 159, 95)});
+}
+BENCHMARK(BM_CopyGain1AreasToXWindow)->Repetitions(5)->ReportAggregatesOnly(true);
+
 // Keeps the mean time per iteration of each run for the ratios.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
@@ -320,5 +333,7 @@ int main(int argc, char** argv) {
     report("generated artwork, every view drawn", "BM_FullRepaint", "BM_OneKnobMoved");
     if (s.count("BM_CopyWholeImageToXWindow"))
         std::printf("XPutImage of the whole image to a window on Xvfb: %.1f us\n", s.at("BM_CopyWholeImageToXWindow") * 1e6);
+    if (s.count("BM_CopyGain1AreasToXWindow"))
+        std::printf("XPutImage of the areas a Gain1 change touches: %.1f us\n", s.at("BM_CopyGain1AreasToXWindow") * 1e6);
     return 0;
 }

@@ -7,9 +7,9 @@ XCopyTarget::XCopyTarget(CCoord width, CCoord height) : width_(width), height_(h
         reason_ = "no Xvfb binary: the copy to a window is not measured";
         return;
     }
-    const std::string name = server_.start(reason_);
-    if (name.empty()) return;
-    display_ = XOpenDisplay(name.c_str());
+    displayName_ = server_.start(reason_);
+    if (displayName_.empty()) return;
+    display_ = XOpenDisplay(displayName_.c_str());
     if (display_ == nullptr) {
         reason_ = "cannot open the Xvfb display";
         return;
@@ -35,7 +35,9 @@ XCopyTarget::~XCopyTarget() {
     server_.stop();
 }
 
-void XCopyTarget::copy(cairo_surface_t* image) {
-    qv::x11::putImageArea(display_, window_, gc_, image, CRect(0, 0, width_, height_));
+void XCopyTarget::copy(cairo_surface_t* image) { copyAreas(image, {CRect(0, 0, width_, height_)}); }
+
+void XCopyTarget::copyAreas(cairo_surface_t* image, std::initializer_list<CRect> areas) {
+    for (const CRect& area : areas) qv::x11::putImageArea(display_, window_, gc_, image, area);
     XSync(display_, False);
 }

@@ -5,9 +5,10 @@
 #include <X11/Xlib.h>
 #include <cairo.h>
 
+#include <initializer_list>
 #include <string>
 
-#include "gui/cpoint.h"
+#include "gui/crect.h"
 #include "xvfb_server.h"
 
 class XCopyTarget {
@@ -18,9 +19,15 @@ public:
     XCopyTarget& operator=(const XCopyTarget&) = delete;
 
     bool ready() const { return window_ != 0; }
+    // The mapped top-level window, its server's display name and the server's process.
+    Window window() const { return window_; }
+    const std::string& displayName() const { return displayName_; }
+    pid_t serverPid() const { return server_.pid(); }
     const std::string& reason() const { return reason_; }
     // The whole image to the window, and a round trip so the server has it.
     void copy(cairo_surface_t* image);
+    // The same for a few areas of it, with one round trip for all.
+    void copyAreas(cairo_surface_t* image, std::initializer_list<CRect> areas);
 
 private:
     XvfbServer server_;
@@ -30,4 +37,5 @@ private:
     CCoord width_;
     CCoord height_;
     std::string reason_;
+    std::string displayName_;
 };

@@ -19,6 +19,8 @@ public:
     // (":N"), or an empty string with `error` set.
     std::string start(std::string& error);
     void stop();
+    // The server's process while it runs, else -1.
+    pid_t pid() const { return pid_; }
 
 private:
     pid_t pid_ = -1;

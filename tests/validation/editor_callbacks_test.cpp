@@ -1,7 +1,8 @@
 // A host that closes, or closes and re-opens, the editor inside a callback the editor
 // itself triggered: the begin and end of an edit, an automation, the display update and
-// the reported edits after a program picked in the menu. The user's input comes through the X server
-// (XTest), as from a mouse and a keyboard, into the editor's own window.
+// the reported edits after a program picked in the menu; from a drag, a click, a wheel
+// notch, a key the host passes on and a choice in either menu. The user's input comes
+// through the X server (XTest), as from a mouse and a keyboard, into the editor's own window.
 #include "tests/validation/editor_user.h"
 // Xlib after the test headers: its macros clash with their names.
 #include <X11/keysym.h>
@@ -11,7 +12,7 @@ namespace {
 using validation::EditorUser;
 using validation::report;
 
-enum class Gesture { DragGain1Knob, ClickBypass1, ChooseProgram, ChooseOption };
+enum class Gesture { DragGain1Knob, WheelOnGain1Knob, HostKeyOnGain1Knob, ClickBypass1, ChooseProgram, ChooseOption };
 
 struct CallbackCase {
     const char* what;
@@ -23,6 +24,8 @@ const CallbackCase kCases[] = {
     {"knob press: begin of the edit", Gesture::DragGain1Knob, audioMasterBeginEdit},
     {"knob drag: automation", Gesture::DragGain1Knob, audioMasterAutomate},
     {"knob release: end of the edit", Gesture::DragGain1Knob, audioMasterEndEdit},
+    {"knob wheel: automation", Gesture::WheelOnGain1Knob, audioMasterAutomate},
+    {"arrow key the host passes to the knob: automation", Gesture::HostKeyOnGain1Knob, audioMasterAutomate},
     {"button: begin of the edit", Gesture::ClickBypass1, audioMasterBeginEdit},
     {"button: automation", Gesture::ClickBypass1, audioMasterAutomate},
     {"button: end of the edit", Gesture::ClickBypass1, audioMasterEndEdit},
@@ -38,14 +41,24 @@ constexpr int kGain1X = 144, kGain1Y = 44;
 constexpr int kBypass1X = 60, kBypass1Y = 32;
 constexpr int kProgramsX = 300, kProgramsY = 161;
 constexpr int kOptionsX = 300, kOptionsY = 174;
+constexpr VstIntPtr kArrowUp = 12;  // the host's virtual key for the up arrow
 
-void perform(Gesture gesture, EditorUser& input) {
+void perform(Gesture gesture, EditorUser& input, PluginInstance& plugin) {
     switch (gesture) {
         case Gesture::DragGain1Knob:
             input.moveTo(kGain1X, kGain1Y);
             input.button(1, true);
             for (int k = 0; k < 10; ++k) input.moveBy(0, -3);
             input.button(1, false);
+            break;
+        case Gesture::WheelOnGain1Knob:
+            input.moveTo(kGain1X, kGain1Y);
+            input.button(4, true);  // one notch up
+            input.button(4, false);
+            break;
+        case Gesture::HostKeyOnGain1Knob:
+            input.click(kGain1X, kGain1Y);  // the knob takes the keys from here on
+            plugin.dispatch(effEditKeyDown, 0, kArrowUp);
             break;
         case Gesture::ClickBypass1:
             input.click(kBypass1X, kBypass1Y);
@@ -92,7 +105,7 @@ TEST(EditorCallbacks, HostClosesOrReopensTheEditorInsideEachCallbackTheEditorTri
                 plugin.dispatch(effEditClose);
                 if (reopen) plugin.dispatch(effEditOpen, 0, 0, input.parentHandle());
             });
-            perform(c.gesture, input);
+            perform(c.gesture, input, plugin);
             plugin.setCallHook(nullptr);
             EXPECT_GE(fired, 1) << "the gesture never made that callback";
 

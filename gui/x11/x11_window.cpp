@@ -75,8 +75,10 @@ bool X11Window::create(Window parent) {
 
 X11Window::~X11Window() {
     if (connectionLost_) {
-        // Xlib drops any request on a lost connection; this frees what the list holds here.
+        // Xlib drops any request on a lost connection; these free what the list and the
+        // graphics context hold on our side.
         popup_.reset();
+        if (gc_ != nullptr) XFreeGC(display_, gc_);
     } else {
         XErrorGuard guard(display_);
         popup_.reset();

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # cmake --install --strip into a fresh prefix: the plug-in and its manual in lib/vst, the
-# tools in bin, no debug information, and the installed renderer finds the installed
-# plug-in with no build tree or ~/.vst to fall back on.
+# tools in bin, no debug information, the build's version in the manual and the tools, and
+# the installed renderer finds the installed plug-in with no build tree or ~/.vst to fall
+# back on.
 set -euo pipefail
 source "$(dirname "$0")/check_support.sh" "$@"
 prefix="$scratch/prefix"
@@ -22,6 +23,10 @@ done
 [ "$(stat -c %a "$prefix/lib/vst/Quorvane.so")" = 644 ] || fail "Quorvane.so should be installed 0644"
 grep -q "Quorvane $version" "$prefix/lib/vst/Quorvane Manual/manual.html" || fail "the manual does not name version $version"
 if grep -q "@[A-Z_]*@" "$prefix/lib/vst/Quorvane Manual/manual.html"; then fail "the manual keeps a placeholder"; fi
+
+for tool in quorvane-render quorvane-snapshot; do
+  [ "$("$prefix/bin/$tool" --version)" = "$tool $version" ] || fail "$tool --version does not say $version"
+done
 
 mkdir "$scratch/home"
 listed="$(cd "$scratch" && env -u QUORVANE_VST_DIR HOME="$scratch/home" "$prefix/bin/quorvane-render" --list)" ||

@@ -12,6 +12,7 @@
 #include "tools/render/progress.h"
 #include "tools/render/render_error.h"
 #include "tools/render/test_signal.h"
+#include "quorvane_version.h"
 
 namespace {
 
@@ -97,6 +98,10 @@ int main(int argc, char** argv) {
     }
     if (options.help) {
         std::fputs(usageText(), stdout);
+        return 0;
+    }
+    if (options.version) {
+        std::printf("quorvane-render %s\n", QUORVANE_VERSION_SHORT);
         return 0;
     }
     try {

@@ -76,6 +76,9 @@ RenderOptions parseOptions(const std::vector<std::string>& arguments) {
         if (argument == "--help" || argument == "-h") {
             noValue();
             options.help = true;
+        } else if (argument == "--version") {
+            noValue();
+            options.version = true;
         } else if (argument == "--list") {
             noValue();
             options.list = true;
@@ -97,7 +100,7 @@ RenderOptions parseOptions(const std::vector<std::string>& arguments) {
             fail("unknown option '" + arguments[i] + "'");
         }
     }
-    if (options.help) return options;
+    if (options.help || options.version) return options;
     if (options.list || !options.testSignalPath.empty()) {
         if (options.list && !options.testSignalPath.empty()) fail("--list and --make-test-signal go separately");
         if (!files.empty()) fail("unexpected file '" + files.front() + "'");
@@ -135,6 +138,7 @@ Options:
   --make-test-signal OUTPUT
                      write a short test signal (a plucked tone, drum-like hits
                      and a sine sweep, 44100 Hz mono) to OUTPUT
+  --version          show this renderer's version
   -h, --help         show this text
 
 Audio files are read and written with libsndfile (WAV, AIFF, FLAC, Ogg, CAF,

@@ -14,6 +14,7 @@ struct ParameterSetting {
 
 struct RenderOptions {
     bool help = false;
+    bool version = false;
     bool list = false;
     std::string pluginPath;              // empty: the installed plug-in, then the build tree's
     std::optional<std::string> program;  // a number or a program name

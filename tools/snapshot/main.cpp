@@ -17,6 +17,7 @@
 
 #include "effect/parameters.h"
 #include "effect/quorvane.h"
+#include "quorvane_version.h"
 #include "gui/aeffguieditor.h"
 #include "gui/headless/headless.h"
 
@@ -79,7 +80,8 @@ int usage(const char* message) {
                  "  --program N       factory program 0..%d (default 0)\n"
                  "  --help-panel      show the help panel, as a click on the help mark does\n"
                  "  --numbered        the face at twice its size with the manual's numbers\n"
-                 "  --set INDEX=VALUE set a parameter (0..%d) after the program is chosen\n",
+                 "  --set INDEX=VALUE set a parameter (0..%d) after the program is chosen\n"
+                 "  --version         show this tool's version\n",
                  kNumPrograms - 1, kNumParams - 1);
     return 2;
 }
@@ -119,6 +121,9 @@ int main(int argc, char** argv) {
                 end == s.c_str() + eq + 1 || *end != 0)
                 return usage("--set takes INDEX=VALUE with an index from 0 to 24");
             settings.emplace_back(index, value);
+        } else if (arg == "--version") {
+            std::printf("quorvane-snapshot %s\n", QUORVANE_VERSION_SHORT);
+            return 0;
         } else if (arg == "-h" || arg == "--help-usage" || arg == "--usage") {
             usage(nullptr);
             return 0;

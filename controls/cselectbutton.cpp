@@ -3,24 +3,15 @@
 #include <cmath>
 #include <cstring>
 
+#include "controls/select_states.h"
 #include "gui/cbitmap.h"
-
-namespace {
-// The step of one press: the 32-bit 0.334, so three presses from 0 read as modes 0, 1, 2.
-constexpr float kStep = 0.334f;
-}  // namespace
 
 CSelectButton::CSelectButton(const CRect& size, CControlListener* listener, std::int32_t tag, CBitmap* background)
     : CControl(size, listener, tag, background) {
     heightOfOneImage = size.height();
 }
 
-std::int32_t CSelectButton::frameIndex() const {
-    const double v = value.load();
-    if (v >= 0.665) return 2;
-    if (v >= 0.333) return 1;
-    return 0;  // a NaN too
-}
+std::int32_t CSelectButton::frameIndex() const { return selectState(value.load()); }
 
 void CSelectButton::draw(CDrawContext* context) {
     bounceValue();
@@ -39,7 +30,7 @@ CMouseEventResult CSelectButton::onMouseDown(CPoint& where, const CButtonState& 
     if (!(buttons & kLButton)) return kMouseEventNotHandled;
     const float v = value;
     // A NaN shows the first state, so it steps as the first state does.
-    const double sum = static_cast<double>(std::isnan(v) ? 0.0f : v) + static_cast<double>(kStep);
+    const double sum = static_cast<double>(std::isnan(v) ? 0.0f : v) + static_cast<double>(kSelectStep);
     value = sum >= 1.0 ? 0.0f : static_cast<float>(sum);
     beginEdit();
     if (inClosedFrame()) return kMouseDownEventHandledButDontNeedMovedOrUpEvents;

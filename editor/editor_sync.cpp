@@ -1,10 +1,10 @@
 // Keeping the views in step with the effect. Runs on whatever thread the effect was
 // called on, the audio thread included: only values, flags and menu entries are stored
 // here; the window's thread repaints what became dirty.
-#include <cstdio>
 
 #include "controls/cmouseknob.h"
 #include "controls/cselectbutton.h"
+#include "editor/face_readout.h"
 #include "editor/gui_editor.h"
 #include "editor/truncate.h"
 #include "effect/parameters.h"
@@ -89,11 +89,11 @@ void GUIEditor::setParameter(VstInt32 index, float v) {
             switchTint(tintBand1, 0.5f, v, tintBand1Run, tintBand1Pending);
             knobGain1->setValue(v);
             pointerGain1->setValue(v);
-            displayGain1->setValue((v - 0.5f) * 2.0f);
+            displayGain1->setValue(gainReadout(v));
             break;
         case kFreq1:
             knobFreq1->setValue(v);
-            displayFreq1->setValue(v * v * 5512.0f);
+            displayFreq1->setValue(freq1Readout(v));
             break;
         case kDyn1:
             knobDyn1->setValue(v);
@@ -117,11 +117,11 @@ void GUIEditor::setParameter(VstInt32 index, float v) {
             switchTint(tintBand2, 0.5f, v, tintBand2Run, tintBand2Pending);
             knobGain2->setValue(v);
             pointerGain2->setValue(v);
-            displayGain2->setValue((v - 0.5f) * 2.0f);
+            displayGain2->setValue(gainReadout(v));
             break;
         case kFreq2:
             knobFreq2->setValue(v);
-            displayFreq2->setValue(v * v * 10000.0f);
+            displayFreq2->setValue(freq2Readout(v));
             break;
         case kDyn2:
             knobDyn2->setValue(v);
@@ -190,4 +190,4 @@ void GUIEditor::refreshShades() {
     if (washBand2) washBand2->setValue(band2Inactive);
 }
 
-void GUIEditor::convertHz(float value, char* text) { std::snprintf(text, 256, "%d Hz", truncateToInt(value)); }
+void GUIEditor::convertHz(float value, char* text) { hzText(value, text); }

@@ -10,6 +10,7 @@
 #include "controls/cselectbutton.h"
 #include "controls/csimplebutton.h"
 #include "editor/bitmap_manager.h"
+#include "editor/face_readout.h"
 #include "effect/factory_programs.h"
 #include "effect/parameters.h"
 #include "gui/cbitmap.h"
@@ -126,14 +127,14 @@ void GUIEditor::buildFace(CFrame* f) {
 
     // Frequency displays.
     displayFreq1 = new CParamDisplay(CRect(183, 85, 227, 95), nullptr, 0);
-    displayFreq1->setValue(p(kFreq1) * p(kFreq1) * 5512.0f);
+    displayFreq1->setValue(freq1Readout(p(kFreq1)));
     displayFreq1->setStringConvert(convertHz);
     setTextStyle(displayFreq1);
     displayFreq1->setBackColor(kBlackCColor);
     f->addView(displayFreq1);
 
     displayFreq2 = new CParamDisplay(CRect(183, 173, 227, 183), nullptr, 0);
-    displayFreq2->setValue(p(kFreq2) * p(kFreq2) * 10000.0f);
+    displayFreq2->setValue(freq2Readout(p(kFreq2)));
     displayFreq2->setStringConvert(convertHz);
     setTextStyle(displayFreq2);
     displayFreq2->setBackColor(kBlackCColor);
@@ -170,13 +171,13 @@ void GUIEditor::buildFace(CFrame* f) {
 
     // Gain displays.
     displayGain1 = new CParamDisplay(CRect(129, 85, 159, 95), nullptr, 0);
-    displayGain1->setValue((p(kGain1) - 0.5f) * 2.0f);
+    displayGain1->setValue(gainReadout(p(kGain1)));
     setTextStyle(displayGain1);
     displayGain1->setBackColor(kBlackCColor);
     f->addView(displayGain1);
 
     displayGain2 = new CParamDisplay(CRect(129, 173, 159, 183), nullptr, 0);
-    displayGain2->setValue((p(kGain2) - 0.5f) * 2.0f);
+    displayGain2->setValue(gainReadout(p(kGain2)));
     setTextStyle(displayGain2);
     displayGain2->setBackColor(kBlackCColor);
     f->addView(displayGain2);

@@ -22,6 +22,7 @@ struct FailureCase {
     const char* name;
     std::vector<std::string> arguments;  // "@name" stands for a file in the scratch folder
     const char* expected;                // part of the message
+    int status;                          // 1: the work failed, 2: the command line was wrong
 };
 
 class RenderFailureTest : public RenderTest, public ::testing::WithParamInterface<FailureCase> {
@@ -43,7 +44,7 @@ TEST_P(RenderFailureTest, RefusesWithOneLineAndLeavesNothing) {
         arguments.push_back(argument.starts_with("@") ? path(argument.substr(1)) : argument);
     const std::set<std::string> before = entries();
     const RunResult run = render(arguments);
-    EXPECT_NE(run.status, 0);
+    EXPECT_EQ(run.status, GetParam().status) << run.err;
     EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
     EXPECT_TRUE(run.err.ends_with("\n")) << run.err;
     EXPECT_NE(run.err.find(GetParam().expected), std::string::npos) << run.err;
@@ -55,30 +56,42 @@ TEST_P(RenderFailureTest, RefusesWithOneLineAndLeavesNothing) {
 INSTANTIATE_TEST_SUITE_P(
     BadInput, RenderFailureTest,
     ::testing::Values(
-        FailureCase{"MissingInput", {"@absent.wav", "@out.wav"}, "absent.wav"},
-        FailureCase{"InputNotAudio", {"@junk.wav", "@out.wav"}, "junk.wav"},
-        FailureCase{"InputIsAFolder", {"@folder", "@out.wav"}, "folder"},
-        FailureCase{"ThreeChannels", {"@three.wav", "@out.wav"}, "3 channels"},
-        FailureCase{"SampleRateBelowAnyHosts", {"@slow.wav", "@out.wav"}, "999 Hz; the plug-in needs at least 1000 Hz"},
-        FailureCase{"UnknownOutputType", {"@in.wav", "@out.xyz"}, ".xyz"},
-        FailureCase{"UnknownFormatOption", {"--format", "8", "@in.wav", "@out.wav"}, "--format"},
-        FailureCase{"AiffBeyondItsSize", {"@huge.wav", "@out.aiff"}, "at most 2 GiB"},
-        FailureCase{"FormatTheTypeCannotHold", {"--format", "float", "@in.wav", "@out.flac"}, "float"},
-        FailureCase{"UnknownProgramNumber", {"--program", "9", "@in.wav", "@out.wav"}, "program 9"},
-        FailureCase{"UnknownProgramName", {"--program", "Punch", "@in.wav", "@out.wav"}, "'Punch'"},
-        FailureCase{"UnknownParameter", {"--set", "Gain3=0.5", "@in.wav", "@out.wav"}, "'Gain3'"},
-        FailureCase{"ValueNotANumber", {"--set", "Gain1=loud", "@in.wav", "@out.wav"}, "'loud' is not a number"},
-        FailureCase{"ValueEmpty", {"--set", "Gain1=", "@in.wav", "@out.wav"}, "not a number"},
-        FailureCase{"ValueOutOfRange", {"--set", "Gain1=1.5", "@in.wav", "@out.wav"}, "outside 0 to 1"},
-        FailureCase{"SettingWithoutValue", {"--set", "Gain1", "@in.wav", "@out.wav"}, "NAME=VALUE"},
-        FailureCase{"OutputFolderMissing", {"@in.wav", "@nowhere/out.wav"}, "nowhere/out.wav"},
-        FailureCase{"OutputIsAFolder", {"@in.wav", "@folder"}, "folder"},
-        FailureCase{"PluginNotALibrary", {"--plugin", "@junk.wav", "@in.wav", "@out.wav"}, "plug-in"},
-        FailureCase{"PluginMissing", {"--plugin", "@none.so", "@in.wav", "@out.wav"}, "none.so"},
-        FailureCase{"BadBlockSize", {"--block", "0", "@in.wav", "@out.wav"}, "--block"},
-        FailureCase{"UnknownOption", {"--loud", "@in.wav", "@out.wav"}, "--loud"},
-        FailureCase{"MissingOutput", {"@in.wav"}, "OUTPUT"},
-        FailureCase{"ListWithFiles", {"--list", "@in.wav"}, "in.wav"}),
+        FailureCase{"MissingInput", {"@absent.wav", "@out.wav"}, "absent.wav", 1},
+        FailureCase{"InputNotAudio", {"@junk.wav", "@out.wav"}, "junk.wav", 1},
+        FailureCase{"InputIsAFolder", {"@folder", "@out.wav"}, "folder", 1},
+        FailureCase{"ThreeChannels", {"@three.wav", "@out.wav"}, "3 channels", 1},
+        FailureCase{"SampleRateBelowAnyHosts", {"@slow.wav", "@out.wav"}, "999 Hz; the plug-in needs at least 1000 Hz", 1},
+        FailureCase{"UnknownOutputType", {"@in.wav", "@out.xyz"}, ".xyz", 2},
+        FailureCase{"UnknownFormatOption", {"--format", "8", "@in.wav", "@out.wav"}, "--format", 2},
+        FailureCase{"AiffBeyondItsSize", {"@huge.wav", "@out.aiff"}, "at most 2 GiB", 1},
+        FailureCase{"FormatTheTypeCannotHold", {"--format", "float", "@in.wav", "@out.flac"}, "float", 2},
+        FailureCase{"UnknownProgramNumber", {"--program", "9", "@in.wav", "@out.wav"}, "program 9", 2},
+        FailureCase{"UnknownProgramName", {"--program", "Punch", "@in.wav", "@out.wav"},
+                    "unknown program 'Punch' \u2014 did you mean 'Punch out'?", 2},
+        FailureCase{"UnknownProgramNumberBeyondInt", {"--program", "4294967297", "@in.wav", "@out.wav"},
+                    "the programs are 0 to 8", 2},
+        FailureCase{"UnknownParameter", {"--set", "Gian1=0.5", "@in.wav", "@out.wav"}, "did you mean 'Gain1'?", 2},
+        FailureCase{"UnknownParameterNothingNear", {"--set", "Loudness=0.5", "@in.wav", "@out.wav"},
+                    "(one of Bypass, Monomode,", 2},
+        FailureCase{"FrequencyOutOfRange", {"--set", "Freq1=6000Hz", "@in.wav", "@out.wav"},
+                    "Freq1: 6000Hz is outside 0 Hz to 5512 Hz", 2},
+        FailureCase{"GainOutOfRange", {"--set", "Gain2=+1.5", "@in.wav", "@out.wav"}, "Gain2: +1.5 is outside -1.00 to +1.00", 2},
+        FailureCase{"PercentOutOfRange", {"--set", "Dry=101%", "@in.wav", "@out.wav"}, "Dry: 101% is outside 0% to 100%", 2},
+        FailureCase{"UnitTheParameterDoesNotTake", {"--set", "Dry=440Hz", "@in.wav", "@out.wav"},
+                    "'440Hz' is not a number from 0 to 1, or 0% to 100%", 2},
+        FailureCase{"StateNameUnknown", {"--set", "Monomode=Middle", "@in.wav", "@out.wav"}, "Center, Left or Right", 2},
+        FailureCase{"ValueNotANumber", {"--set", "Gain1=loud", "@in.wav", "@out.wav"}, "'loud' is not a number", 2},
+        FailureCase{"ValueEmpty", {"--set", "Gain1=", "@in.wav", "@out.wav"}, "not a number", 2},
+        FailureCase{"ValueOutOfRange", {"--set", "Gain1=1.5", "@in.wav", "@out.wav"}, "outside 0 to 1", 2},
+        FailureCase{"SettingWithoutValue", {"--set", "Gain1", "@in.wav", "@out.wav"}, "NAME=VALUE", 2},
+        FailureCase{"OutputFolderMissing", {"@in.wav", "@nowhere/out.wav"}, "nowhere/out.wav", 1},
+        FailureCase{"OutputIsAFolder", {"@in.wav", "@folder"}, "folder", 1},
+        FailureCase{"PluginNotALibrary", {"--plugin", "@junk.wav", "@in.wav", "@out.wav"}, "is not a plug-in library", 2},
+        FailureCase{"PluginMissing", {"--plugin", "@none.so", "@in.wav", "@out.wav"}, "no plug-in at", 2},
+        FailureCase{"BadBlockSize", {"--block", "0", "@in.wav", "@out.wav"}, "--block", 2},
+        FailureCase{"UnknownOption", {"--loud", "@in.wav", "@out.wav"}, "--loud", 2},
+        FailureCase{"MissingOutput", {"@in.wav"}, "OUTPUT", 2},
+        FailureCase{"ListWithFiles", {"--list", "@in.wav"}, "in.wav", 2}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The input is never overwritten, however the output names it.

@@ -107,8 +107,8 @@ TEST_F(RenderTest, ProgramsByNumberAndByName) {
         const RunResult run = render({"--list", "--program", program});
         ASSERT_EQ(run.status, 0) << program << ": " << run.err;
         EXPECT_NE(run.out.find("*  3  Punch out\n"), std::string::npos) << program << "\n" << run.out;
-        EXPECT_NE(run.out.find("Dyn2      0.579999  amount\n"), std::string::npos) << program << "\n" << run.out;
-        EXPECT_NE(run.out.find("Reserve1  1.000000  TBA\n"), std::string::npos) << program << "\n" << run.out;
+        EXPECT_NE(run.out.find("Dyn2      0.579999  amount  58%\n"), std::string::npos) << program << "\n" << run.out;
+        EXPECT_NE(run.out.find("Reserve1  1.000000  TBA     unused\n"), std::string::npos) << program << "\n" << run.out;
     }
     writeAudio(dir / "in.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, 44100, 2000, testTone);
     for (const char* program : {"8", "Break force", "enhance"}) {
@@ -129,9 +129,9 @@ TEST_F(RenderTest, ListingShowsProgramsAndParametersAsAHostDoes) {
     EXPECT_NE(run.out.find("Quorvane by Brisemont Productions, version 1570 (" QUORVANE_PLUGIN_PATH ")\n"),
               std::string::npos)
         << run.out;
-    for (const char* line : {"   0  Bypass    0.000000  switch\n", "   2  Dry       1.000000  amount\n",
-                             "  15  Gain1     0.000000  amount\n", "  16  Freq1          220  Hz\n",
-                             "  23  Freq2         2500  Hz\n", "   9  Reserve2  0.000000  TBA\n"})
+    for (const char* line : {"   0  Bypass    0.000000  switch  off\n", "   2  Dry       1.000000  amount  100%\n",
+                             "  15  Gain1     0.000000  amount  0.00\n", "  16  Freq1          220  Hz      220 Hz\n",
+                             "  23  Freq2         2500  Hz      2500 Hz\n", "   9  Reserve2  0.000000  TBA     unused\n"})
         EXPECT_NE(run.out.find(line), std::string::npos) << line << "\n" << run.out;
 }
 
@@ -140,25 +140,52 @@ TEST_F(RenderTest, SettingsApplyAfterTheProgramInOrder) {
     const RunResult run = render({"--list", "--set", "Gain1=0", "--set", "freq2=1", "--set", "Dyn2=0.25", "--set",
                                   "Dyn2=0.5", "--program", "3"});
     ASSERT_EQ(run.status, 0) << run.err;
-    for (const char* line : {"Gain1     -1.00000  amount\n", "Freq2        10000  Hz\n",
-                             "Dyn2      0.500000  amount\n", "*  3  Punch out\n"})
+    for (const char* line : {"Gain1     -1.00000  amount  -1.00\n", "Freq2        10000  Hz      10000 Hz\n",
+                             "Dyn2      0.500000  amount  50%\n", "*  3  Punch out\n"})
         EXPECT_NE(run.out.find(line), std::string::npos) << line << "\n" << run.out;
 }
 
-TEST_F(RenderTest, DefaultPluginIsTheInstalledOneThenTheBuildTrees) {
+// The plug-in is looked for in $QUORVANE_VST_DIR, then ~/.vst, then the build tree, and the
+// one loaded is named by --verbose.
+TEST_F(RenderTest, PluginSearchOrder) {
     writeAudio(dir / "in.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 44100, 100, testTone);
-    // Nothing installed: the build tree's plug-in is used.
-    RunResult run = render({path("in.wav"), path("out.wav")}, false);
+    const std::string vstDir = path("vst") + "/Quorvane.so";
+    const std::string homeVst = path("home") + "/.vst/Quorvane.so";
+    struct Case {
+        bool inVstDir, inHome;
+        std::string loaded;
+    };
+    for (const Case& c : {Case{false, false, QUORVANE_PLUGIN_PATH}, Case{true, false, vstDir},
+                          Case{false, true, homeVst}, Case{true, true, vstDir}}) {
+        fs::remove_all(dir / "vst");
+        fs::remove_all(dir / "home");
+        for (const auto& [wanted, file] : {std::pair{c.inVstDir, vstDir}, std::pair{c.inHome, homeVst}}) {
+            if (!wanted) continue;
+            fs::create_directories(fs::path(file).parent_path());
+            fs::copy_file(QUORVANE_PLUGIN_PATH, file);
+        }
+        const RunResult run = runProgram(QUORVANE_RENDER_PATH, {"--verbose", path("in.wav"), path("out.wav")},
+                                         {"QUORVANE_VST_DIR=" + path("vst"), "HOME=" + path("home")});
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.err, "quorvane-render: plug-in " + c.loaded + "\n") << c.inVstDir << c.inHome;
+    }
+    // The first one found is used even when it is broken, and named.
+    fs::remove(vstDir);
+    std::ofstream(vstDir) << "not a library";
+    const RunResult broken = runProgram(QUORVANE_RENDER_PATH, {path("in.wav"), path("out2.wav")},
+                                        {"QUORVANE_VST_DIR=" + path("vst"), "HOME=" + path("home")});
+    EXPECT_EQ(broken.status, 1);
+    EXPECT_NE(broken.err.find(vstDir), std::string::npos) << broken.err;
+    EXPECT_FALSE(fs::exists(dir / "out2.wav"));
+}
+
+// A bare library name is the file in the current folder, as any path would be.
+TEST_F(RenderTest, BarePluginNameIsAFileHere) {
+    fs::copy_file(QUORVANE_PLUGIN_PATH, dir / "Quorvane.so");
+    const RunResult run = runProgram(QUORVANE_RENDER_PATH, {"--plugin", "Quorvane.so", "--list"},
+                                     isolatedEnvironment(), false, dir.string());
     EXPECT_EQ(run.status, 0) << run.err;
-    fs::remove(dir / "out.wav");
-    // An installed plug-in comes first, even a broken one.
-    fs::create_directory(dir / "vst");
-    std::ofstream(dir / "vst" / "Quorvane.so") << "not a library";
-    run = runProgram(QUORVANE_RENDER_PATH, {path("in.wav"), path("out.wav")},
-                     {"QUORVANE_VST_DIR=" + path("vst")});
-    EXPECT_NE(run.status, 0);
-    EXPECT_NE(run.err.find(path("vst") + "/Quorvane.so"), std::string::npos) << run.err;
-    EXPECT_FALSE(fs::exists(dir / "out.wav"));
+    EXPECT_NE(run.out.find("(" + path("Quorvane.so") + ")\n"), std::string::npos) << run.out;
 }
 
 TEST_F(RenderTest, TestSignalAndDemo) {

@@ -35,9 +35,10 @@ struct RunningProgram {
 };
 
 // Starts `program` with `arguments` (no shell) and the current environment plus `extraEnv`
-// ("NAME=value"); standard error can be a terminal.
+// ("NAME=value"), in `folder` when one is given; standard error can be a terminal.
 inline RunningProgram startProgram(const std::string& program, const std::vector<std::string>& arguments,
-                                   const std::vector<std::string>& extraEnv = {}, bool errorToTerminal = false) {
+                                   const std::vector<std::string>& extraEnv = {}, bool errorToTerminal = false,
+                                   const std::string& folder = "") {
     std::vector<std::string> argvStrings{program};
     argvStrings.insert(argvStrings.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
@@ -60,6 +61,7 @@ inline RunningProgram startProgram(const std::string& program, const std::vector
             const auto equals = setting.find('=');
             setenv(setting.substr(0, equals).c_str(), setting.substr(equals + 1).c_str(), 1);
         }
+        if (!folder.empty() && chdir(folder.c_str()) != 0) _exit(126);
         execv(program.c_str(), argv.data());
         _exit(127);
     }
@@ -96,8 +98,9 @@ inline RunResult collect(const RunningProgram& running) {
 }
 
 inline RunResult runProgram(const std::string& program, const std::vector<std::string>& arguments,
-                            const std::vector<std::string>& extraEnv = {}, bool errorToTerminal = false) {
-    return collect(startProgram(program, arguments, extraEnv, errorToTerminal));
+                            const std::vector<std::string>& extraEnv = {}, bool errorToTerminal = false,
+                            const std::string& folder = "") {
+    return collect(startProgram(program, arguments, extraEnv, errorToTerminal, folder));
 }
 
 struct Audio {

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "tools/cli/usage_error.h"
 #include "tools/render/render_error.h"
 
 namespace {
@@ -113,12 +114,12 @@ int chooseOutputFormat(const std::string& outputPath, int inputFormat, SampleFor
     int major = inputFormat & SF_FORMAT_TYPEMASK;
     if (!extension.empty()) {
         major = majorFormatForExtension(extension.substr(1));
-        if (major == 0) throw RenderError("unknown output format '" + extension + "' (use .wav, .aiff, .flac, ...)");
+        if (major == 0) throw UsageError("unknown output format '" + extension + "' (use .wav, .aiff, .flac, ...)");
     }
     if (requested != SampleFormat::sameAsInput) {
         const int format = major | subtypeFor(requested);
         if (!formatWorks(format, channels, sampleRate))
-            throw RenderError(majorFormatName(major) + " cannot hold " + requestedName(requested) + " samples (" +
+            throw UsageError(majorFormatName(major) + " cannot hold " + requestedName(requested) + " samples (" +
                               outputPath + ")");
         return format;
     }

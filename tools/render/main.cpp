@@ -1,9 +1,11 @@
 // quorvane-render: processes an audio file through the plug-in, as a host would.
 #include <cstdio>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "tools/cli/usage_error.h"
 #include "tools/render/audio_files.h"
 #include "tools/render/options.h"
 #include "tools/render/output_audio.h"
@@ -16,12 +18,26 @@
 
 namespace {
 
-constexpr int kUsageStatus = 2;
 constexpr int kFailureStatus = 1;
 
 void applyControls(PluginSession& session, const RenderOptions& options) {
     if (options.program) session.selectProgram(*options.program);
-    for (const ParameterSetting& setting : options.settings) session.applySetting(setting);
+    for (const SettingText& setting : options.settings) {
+        const std::string landedOn = session.applySetting(setting);
+        if (!landedOn.empty())
+            std::fprintf(stderr, "quorvane-render: %s=%s is %s\n", setting.name.c_str(),
+                         setting.value.c_str(), landedOn.c_str());
+    }
+}
+
+// The plug-in with the program and settings applied: first, so that a mistake on the
+// command line is reported before any file is looked at.
+std::unique_ptr<PluginSession> preparePlugin(const RenderOptions& options) {
+    const bool named = !options.pluginPath.empty();
+    auto session = std::make_unique<PluginSession>(named ? options.pluginPath : defaultPluginPath(), named);
+    if (options.verbose) std::fprintf(stderr, "quorvane-render: plug-in %s\n", session->path().c_str());
+    applyControls(*session, options);
+    return session;
 }
 
 void writeTestSignal(const RenderOptions& options) {
@@ -33,7 +49,9 @@ void writeTestSignal(const RenderOptions& options) {
     output.commit();
 }
 
-void render(const RenderOptions& options, const std::string& pluginPath) {
+void render(const RenderOptions& options) {
+    const std::unique_ptr<PluginSession> plugin = preparePlugin(options);
+    PluginSession& session = *plugin;
     InputAudio input(options.input);
     const OutputTarget target = findOutputTarget(options.output, options.input);
     const int channels = input.channels();
@@ -42,9 +60,6 @@ void render(const RenderOptions& options, const std::string& pluginPath) {
         input.frames(), options.output);
 
     // Everything that can be refused is checked before the output file is started.
-    PluginSession session(pluginPath);
-    applyControls(session, options);
-
     OutputAudio output(target, format, channels, input.sampleRate());
     const int block = options.blockSize;
     std::vector<float> interleaved(static_cast<std::size_t>(block) * static_cast<std::size_t>(channels));
@@ -92,7 +107,7 @@ int main(int argc, char** argv) {
     RenderOptions options;
     try {
         options = parseOptions(std::vector<std::string>(argv + 1, argv + argc));
-    } catch (const RenderError& error) {
+    } catch (const UsageError& error) {
         std::fprintf(stderr, "quorvane-render: %s\n", error.what());
         return kUsageStatus;
     }
@@ -110,16 +125,16 @@ int main(int argc, char** argv) {
             writeTestSignal(options);
             return 0;
         }
-        const std::string pluginPath = options.pluginPath.empty() ? defaultPluginPath() : options.pluginPath;
         if (options.list) {
-            PluginSession session(pluginPath);
-            applyControls(session, options);
-            session.printListing(std::cout);
+            preparePlugin(options)->printListing(std::cout);
             std::cout.flush();
             return std::cout ? 0 : kFailureStatus;
         }
-        render(options, pluginPath);
+        render(options);
         return 0;
+    } catch (const UsageError& error) {
+        std::fprintf(stderr, "quorvane-render: %s\n", error.what());
+        return kUsageStatus;
     } catch (const std::exception& error) {
         std::fprintf(stderr, "quorvane-render: %s\n", error.what());
         return kFailureStatus;

@@ -1,23 +1,20 @@
 #include "tools/render/options.h"
 
 #include <cerrno>
-#include <cmath>
 #include <cstdlib>
 
-#include "tools/render/render_error.h"
+#include "tools/cli/arguments.h"
 
 namespace {
 
 constexpr int kMaxBlockSize = 1 << 20;
-
-[[noreturn]] void fail(const std::string& message) { throw RenderError(message + " (see --help)"); }
 
 int parseBlockSize(const std::string& text) {
     char* end = nullptr;
     errno = 0;
     const long value = std::strtol(text.c_str(), &end, 10);
     if (text.empty() || *end != '\0' || errno != 0 || value < 1 || value > kMaxBlockSize)
-        fail("--block needs a whole number from 1 to " + std::to_string(kMaxBlockSize) + ", not '" + text + "'");
+        usageError("--block needs a whole number from 1 to " + std::to_string(kMaxBlockSize) + ", not '" + text + "'");
     return static_cast<int>(value);
 }
 
@@ -25,22 +22,7 @@ SampleFormat parseFormat(const std::string& text) {
     if (text == "float") return SampleFormat::float32;
     if (text == "24") return SampleFormat::pcm24;
     if (text == "16") return SampleFormat::pcm16;
-    fail("unknown --format '" + text + "': use float, 24 or 16");
-}
-
-ParameterSetting parseSetting(const std::string& text) {
-    const auto equals = text.find('=');
-    if (equals == std::string::npos || equals == 0) fail("--set needs NAME=VALUE, not '" + text + "'");
-    const std::string name = text.substr(0, equals);
-    const std::string number = text.substr(equals + 1);
-    char* end = nullptr;
-    errno = 0;
-    const double value = std::strtod(number.c_str(), &end);
-    if (number.empty() || *end != '\0' || errno != 0 || !std::isfinite(value))
-        fail("--set " + name + ": '" + number + "' is not a number");
-    // Hosts send parameter values from 0 to 1; the plug-in would take anything unchecked.
-    if (value < 0.0 || value > 1.0) fail("--set " + name + ": " + number + " is outside 0 to 1");
-    return {name, static_cast<float>(value)};
+    usageError("unknown --format '" + text + "': use float, 24 or 16");
 }
 
 }  // namespace
@@ -48,68 +30,51 @@ ParameterSetting parseSetting(const std::string& text) {
 RenderOptions parseOptions(const std::vector<std::string>& arguments) {
     RenderOptions options;
     std::vector<std::string> files;
-    bool optionsEnded = false;
-    for (std::size_t i = 0; i < arguments.size(); ++i) {
-        std::string argument = arguments[i];
-        if (optionsEnded || argument.size() < 2 || argument[0] != '-') {
-            files.push_back(argument);
-            continue;
-        }
-        if (argument == "--") {
-            optionsEnded = true;
-            continue;
-        }
-        // Both "--option value" and "--option=value".
-        std::optional<std::string> attached;
-        if (const auto equals = argument.find('='); argument.rfind("--", 0) == 0 && equals != std::string::npos) {
-            attached = argument.substr(equals + 1);
-            argument = argument.substr(0, equals);
-        }
-        auto value = [&]() -> std::string {
-            if (attached) return *attached;
-            if (i + 1 >= arguments.size()) fail(argument + " needs a value");
-            return arguments[++i];
-        };
-        auto noValue = [&] {
-            if (attached) fail(argument + " takes no value");
-        };
-        if (argument == "--help" || argument == "-h") {
-            noValue();
+    ArgumentReader reader(arguments);
+    while (reader.next()) {
+        const std::string& option = reader.current();
+        if (!reader.isOption()) {
+            files.push_back(option);
+        } else if (option == "--help" || option == "-h") {
+            reader.noValue();
             options.help = true;
-        } else if (argument == "--version") {
-            noValue();
+        } else if (option == "--version") {
+            reader.noValue();
             options.version = true;
-        } else if (argument == "--list") {
-            noValue();
+        } else if (option == "--list") {
+            reader.noValue();
             options.list = true;
-        } else if (argument == "--plugin") {
-            options.pluginPath = value();
-            if (options.pluginPath.empty()) fail("--plugin needs a path");
-        } else if (argument == "--program") {
-            options.program = value();
-        } else if (argument == "--set") {
-            options.settings.push_back(parseSetting(value()));
-        } else if (argument == "--block") {
-            options.blockSize = parseBlockSize(value());
-        } else if (argument == "--format") {
-            options.format = parseFormat(value());
-        } else if (argument == "--make-test-signal") {
-            options.testSignalPath = value();
-            if (options.testSignalPath.empty()) fail("--make-test-signal needs a file name");
+        } else if (option == "--verbose" || option == "-v") {
+            reader.noValue();
+            options.verbose = true;
+        } else if (option == "--plugin") {
+            options.pluginPath = reader.value();
+            if (options.pluginPath.empty()) usageError("--plugin needs a path");
+        } else if (option == "--program") {
+            options.program = reader.value();
+        } else if (option == "--set") {
+            options.settings.push_back(splitSetting(reader.value()));
+        } else if (option == "--block") {
+            options.blockSize = parseBlockSize(reader.value());
+        } else if (option == "--format") {
+            options.format = parseFormat(reader.value());
+        } else if (option == "--make-test-signal") {
+            options.testSignalPath = reader.value();
+            if (options.testSignalPath.empty()) usageError("--make-test-signal needs a file name");
         } else {
-            fail("unknown option '" + arguments[i] + "'");
+            reader.unknown();
         }
     }
     if (options.help || options.version) return options;
     if (options.list || !options.testSignalPath.empty()) {
-        if (options.list && !options.testSignalPath.empty()) fail("--list and --make-test-signal go separately");
-        if (!files.empty()) fail("unexpected file '" + files.front() + "'");
+        if (options.list && !options.testSignalPath.empty()) usageError("--list and --make-test-signal go separately");
+        if (!files.empty()) usageError("unexpected file '" + files.front() + "'");
         return options;
     }
-    if (files.empty()) fail("missing INPUT and OUTPUT");
-    if (files.size() == 1) fail("missing OUTPUT after '" + files[0] + "'");
-    if (files.size() > 2) fail("unexpected file '" + files[2] + "'");
-    if (files[0].empty() || files[1].empty()) fail("empty file name");
+    if (files.empty()) usageError("missing INPUT and OUTPUT");
+    if (files.size() == 1) usageError("missing OUTPUT after '" + files[0] + "'");
+    if (files.size() > 2) usageError("unexpected file '" + files[2] + "'");
+    if (files[0].empty() || files[1].empty()) usageError("empty file name");
     options.input = files[0];
     options.output = files[1];
     return options;
@@ -126,10 +91,14 @@ Options:
   --program P        select a factory program by number (0-8) or by name
                      ("Punch out", matched exactly or ignoring case)
   --set NAME=VALUE   set a parameter by its host name (Gain1, Freq2, Bypass, ...)
-                     to a value from 0 to 1; repeatable, applied in order after
-                     the program
-  --list             show the programs and every parameter's name, display text
-                     and label, after --program and --set are applied
+                     to a value from 0 to 1, or to what the editor's face shows:
+                     Freq1=440Hz, Gain1=+0.50 (a sign: the Gain display's
+                     -1.00 to +1.00), Monomode=Left, Empmode=Push,
+                     Empmode1=De-emphasis, Bypass=on, Dry=50%; repeatable,
+                     applied in order after the program
+  --list             show the programs and every parameter's name, host text,
+                     label and what the face shows, after --program and --set
+  -v, --verbose      say which plug-in library was loaded
   --format F         output samples: float, 24 or 16 (default: as the input)
   --block N          process in blocks of N samples (default 512)
   --plugin PATH      the plug-in library to load (default: Quorvane.so in
@@ -168,7 +137,10 @@ INPUT. WAV files too large for 4 GiB are written as RF64; AIFF holds 2 GiB.
 A progress bar is shown on standard error for inputs longer than 5 seconds
 when it is a terminal.
 
-Exit status: 0 on success, 1 when the render fails, 2 for a malformed command
-line; the reason is one line on standard error.
+Exit status: 0 on success, 1 when the work fails (a file cannot be read or
+written), 2 when the command line is wrong (an unknown option, program,
+parameter or output type, a value out of range, a --plugin that is missing or
+no plug-in); the reason is one line on standard error, with the nearest name
+for a mistyped one.
 )";
 }

@@ -5,20 +5,18 @@
 #include <string>
 #include <vector>
 
-enum class SampleFormat { sameAsInput, float32, pcm24, pcm16 };
+#include "tools/cli/choices.h"
 
-struct ParameterSetting {
-    std::string name;  // as the user typed it; matched against the plug-in's names later
-    float value;
-};
+enum class SampleFormat { sameAsInput, float32, pcm24, pcm16 };
 
 struct RenderOptions {
     bool help = false;
     bool version = false;
     bool list = false;
+    bool verbose = false;                // say which plug-in was loaded
     std::string pluginPath;              // empty: the installed plug-in, then the build tree's
     std::optional<std::string> program;  // a number or a program name
-    std::vector<ParameterSetting> settings;  // in command-line order
+    std::vector<SettingText> settings;   // in command-line order, matched against the plug-in's names later
     int blockSize = 512;
     SampleFormat format = SampleFormat::sameAsInput;
     std::string testSignalPath;  // --make-test-signal
@@ -26,7 +24,7 @@ struct RenderOptions {
     std::string output;
 };
 
-// Throws RenderError with a one-line message for anything malformed.
+// Throws UsageError with a one-line message for anything malformed.
 RenderOptions parseOptions(const std::vector<std::string>& arguments);
 
 const char* usageText();

@@ -1,13 +1,17 @@
 #include "tools/render/plugin_session.h"
 
-#include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
 #include <cstdlib>
 #include <iomanip>
 
+#include "tools/cli/arguments.h"
+#include "tools/cli/face_values.h"
 #include "tools/render/render_error.h"
 
 namespace {
@@ -27,55 +31,44 @@ std::string installedBesideProgram() {
     return program.substr(0, program.rfind('/') + 1) + QUORVANE_PLUGIN_FROM_PROGRAM;
 }
 
-bool allDigits(const std::string& text) {
-    return !text.empty() && text.size() < 9 &&
-           std::all_of(text.begin(), text.end(), [](unsigned char c) { return c >= '0' && c <= '9'; });
-}
-
-// Index of the exact match, else of the only match ignoring case, else -1.
-int matchName(const std::vector<std::string>& names, const std::string& wanted) {
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        if (names[i] == wanted) return static_cast<int>(i);
-    }
-    int found = -1;
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        if (strcasecmp(names[i].c_str(), wanted.c_str()) == 0) {
-            if (found >= 0) return -1;
-            found = static_cast<int>(i);
-        }
-    }
-    return found;
-}
-
 }  // namespace
 
 std::string defaultPluginPath() {
-    std::string folder;
-    if (const char* vstDir = std::getenv("QUORVANE_VST_DIR"); vstDir != nullptr && *vstDir != '\0') {
-        folder = vstDir;
-    } else if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') {
-        folder = std::string(home) + "/.vst";
+    // The README's order: $QUORVANE_VST_DIR, then ~/.vst, then this build tree.
+    std::vector<std::string> candidates;
+    if (const char* vstDir = std::getenv("QUORVANE_VST_DIR"); vstDir != nullptr && *vstDir != '\0')
+        candidates.push_back(std::string(vstDir) + "/Quorvane.so");
+    if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0')
+        candidates.push_back(std::string(home) + "/.vst/Quorvane.so");
+    // An installed copy of this program then finds the plug-in installed with it.
+    if (const std::string beside = installedBesideProgram(); !beside.empty()) candidates.push_back(beside);
+    candidates.push_back(QUORVANE_BUILD_PLUGIN);
+    std::string tried;
+    for (const std::string& candidate : candidates) {
+        if (fileExists(candidate)) return candidate;
+        tried += (tried.empty() ? "" : ", ") + candidate;
     }
-    const std::string installed = folder.empty() ? "" : folder + "/Quorvane.so";
-    if (!installed.empty() && fileExists(installed)) return installed;
-    const std::string system = installedBesideProgram();
-    if (!system.empty() && fileExists(system)) return system;
-    if (fileExists(QUORVANE_BUILD_PLUGIN)) return QUORVANE_BUILD_PLUGIN;
-    throw RenderError("no plug-in found: neither " + (installed.empty() ? "~/.vst/Quorvane.so" : installed) +
-                      (system.empty() ? "" : ", " + system) + " nor " + QUORVANE_BUILD_PLUGIN +
-                      " exists (install it, or use --plugin PATH)");
+    throw RenderError("no plug-in found (looked for " + tried + "): install it, or use --plugin PATH");
 }
 
-PluginSession::PluginSession(const std::string& libraryPath) : libraryPath(libraryPath) {
-    if (!fileExists(libraryPath)) throw RenderError("cannot load the plug-in " + libraryPath + ": no such file");
+PluginSession::PluginSession(const std::string& path, bool namedByUser)
+    // Absolute, so that a bare name means the file here rather than a search of the library path.
+    : libraryPath(std::filesystem::absolute(path).string()) {
+    const auto refuse = [&](const std::string& message) {
+        if (namedByUser) usageError(message);
+        throw RenderError(message);
+    };
+    struct stat status {};
+    if (stat(libraryPath.c_str(), &status) != 0) refuse("no plug-in at " + path + ": " + std::strerror(errno));
+    if (!S_ISREG(status.st_mode)) refuse(path + " is not a plug-in library: it is not a file");
     library = std::make_unique<PluginLibrary>(libraryPath);
-    if (!library->loaded()) throw RenderError("cannot load the plug-in: " + library->error());
+    if (!library->loaded()) refuse(path + " is not a plug-in library (" + library->error() + ")");
     instance = std::make_unique<PluginInstance>(*library);
     const AEffect* effect = instance->effect();
-    if (effect == nullptr) throw RenderError("the plug-in " + libraryPath + " created no effect");
+    if (effect == nullptr) refuse("the plug-in " + path + " created no effect");
     if (effect->magic != kEffectMagic || (effect->flags & effFlagsCanReplacing) == 0 || effect->numInputs != 2 ||
         effect->numOutputs != 2)
-        throw RenderError("the plug-in " + libraryPath + " is not a stereo effect that this renderer can drive");
+        refuse("the plug-in " + path + " is not a stereo effect that this renderer can drive");
     instance->dispatch(effOpen);
 }
 
@@ -86,31 +79,17 @@ PluginSession::~PluginSession() {
 }
 
 void PluginSession::selectProgram(const std::string& numberOrName) {
-    const int count = instance->effect()->numPrograms;
-    int program = -1;
-    if (allDigits(numberOrName)) {
-        program = std::atoi(numberOrName.c_str());
-        if (program >= count)
-            throw RenderError("unknown program " + numberOrName + ": the programs are 0 to " + std::to_string(count - 1));
-    } else {
-        std::vector<std::string> names;
-        for (int i = 0; i < count; ++i) names.push_back(instance->programNameIndexed(i));
-        program = matchName(names, numberOrName);
-        if (program < 0) throw RenderError("unknown program '" + numberOrName + "' (see --list)");
-    }
-    instance->setProgram(program);
+    std::vector<std::string> names;
+    for (int i = 0; i < instance->effect()->numPrograms; ++i) names.push_back(instance->programNameIndexed(i));
+    instance->setProgram(chooseProgram(numberOrName, names));
 }
 
-int PluginSession::findParameter(const std::string& name) {
+std::string PluginSession::applySetting(const SettingText& setting) {
     std::vector<std::string> names;
     for (int i = 0; i < instance->effect()->numParams; ++i) names.push_back(instance->parameterName(i));
-    return matchName(names, name);
-}
-
-void PluginSession::applySetting(const ParameterSetting& setting) {
-    const int index = findParameter(setting.name);
-    if (index < 0) throw RenderError("unknown parameter '" + setting.name + "' (see --list)");
-    instance->setParameter(index, setting.value);
+    const ChosenSetting chosen = chooseSetting(setting, names);
+    instance->setParameter(chosen.index, chosen.value);
+    return chosen.note;
 }
 
 void PluginSession::printListing(std::ostream& out) {
@@ -122,17 +101,27 @@ void PluginSession::printListing(std::ostream& out) {
     for (int i = 0; i < effect->numPrograms; ++i)
         out << (i == current ? "  * " : "    ") << std::setw(2) << i << "  " << instance->programNameIndexed(i) << '\n';
 
+    std::vector<std::string> names;
     std::size_t nameWidth = 0;
     std::size_t displayWidth = 0;
     for (int i = 0; i < effect->numParams; ++i) {
-        nameWidth = std::max(nameWidth, instance->parameterName(i).size());
+        names.push_back(instance->parameterName(i));
+        nameWidth = std::max(nameWidth, names.back().size());
         displayWidth = std::max(displayWidth, instance->parameterDisplay(i).size());
     }
-    out << "Parameters (program " << current << " \"" << instance->programName() << "\"):\n";
+    const bool face = hasQuorvaneFace(names);
+    out << "Parameters (program " << current << " \"" << instance->programName() << "\"): name, host text, label"
+        << (face ? ", what the editor shows" : "") << "\n";
     for (int i = 0; i < effect->numParams; ++i) {
+        const std::string label = instance->parameterLabel(i);
         out << "  " << std::setw(2) << i << "  " << std::left << std::setw(static_cast<int>(nameWidth))
-            << instance->parameterName(i) << "  " << std::right << std::setw(static_cast<int>(displayWidth))
-            << instance->parameterDisplay(i) << "  " << instance->parameterLabel(i) << '\n';
+            << names[static_cast<std::size_t>(i)] << "  " << std::right << std::setw(static_cast<int>(displayWidth))
+            << instance->parameterDisplay(i) << "  ";
+        if (face)
+            out << std::left << std::setw(6) << label << "  " << faceText(i, instance->getParameter(i)) << std::right;
+        else
+            out << label;
+        out << '\n';
     }
 }
 

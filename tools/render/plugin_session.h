@@ -16,13 +16,17 @@ std::string defaultPluginPath();
 
 class PluginSession {
 public:
-    explicit PluginSession(const std::string& libraryPath);  // loads and opens; throws RenderError
+    // Loads and opens; a library that is missing or no plug-in is a UsageError when the user
+    // named it, else a RenderError.
+    PluginSession(const std::string& libraryPath, bool namedByUser);
+    const std::string& path() const { return libraryPath; }
     ~PluginSession();
 
-    // A program by number or by name (exact first, then ignoring case); throws RenderError.
+    // A program by number or by name (exact first, then ignoring case); throws UsageError.
     void selectProgram(const std::string& numberOrName);
-    // A parameter by its host name (exact first, then ignoring case); throws RenderError.
-    void applySetting(const ParameterSetting& setting);
+    // A parameter by its host name, the value as chooseSetting() takes it; throws UsageError.
+    // Answers what a frequency given in Hz landed on, else "".
+    std::string applySetting(const SettingText& setting);
 
     // Programs with their numbers, then each parameter's name, display text and label.
     void printListing(std::ostream& out);
@@ -37,8 +41,6 @@ public:
     static constexpr int kProgramMuteSamples = 2048;
 
 private:
-    int findParameter(const std::string& name);
-
     std::string libraryPath;
     std::unique_ptr<PluginLibrary> library;
     std::unique_ptr<PluginInstance> instance;

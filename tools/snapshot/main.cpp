@@ -2,24 +2,27 @@
 // writes what it shows as a PNG, optionally with the help panel open or with parameter
 // values set after the program.
 //
-//   quorvane-snapshot [--program N] [--help-panel] [--numbered] [--set INDEX=VALUE]... OUTPUT.png
+//   quorvane-snapshot [--program P] [--set NAME=VALUE]... [--help-panel] [--numbered] OUTPUT.png
 //
-// --numbered marks the controls with the numbers the manual explains them by.
+// --numbered marks the controls with the numbers the manual explains them by. Programs and
+// settings are read as quorvane-render reads them.
 #include <cairo.h>
 
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
+#include <iterator>
 #include <memory>
 #include <string>
-#include <utility>
 #include <vector>
 
+#include "effect/factory_programs.h"
 #include "effect/parameters.h"
 #include "effect/quorvane.h"
 #include "quorvane_version.h"
 #include "gui/aeffguieditor.h"
 #include "gui/headless/headless.h"
+#include "tools/cli/arguments.h"
+#include "tools/cli/choices.h"
+#include "tools/cli/usage_error.h"
 
 namespace {
 
@@ -73,72 +76,104 @@ cairo_surface_t* numberedFace(cairo_surface_t* face) {
     return out;
 }
 
-int usage(const char* message) {
-    if (message) std::fprintf(stderr, "quorvane-snapshot: %s\n", message);
-    std::fprintf(stderr,
-                 "usage: quorvane-snapshot [--program N] [--help-panel] [--numbered] [--set INDEX=VALUE]... OUTPUT.png\n"
-                 "  --program N       factory program 0..%d (default 0)\n"
-                 "  --help-panel      show the help panel, as a click on the help mark does\n"
-                 "  --numbered        the face at twice its size with the manual's numbers\n"
-                 "  --set INDEX=VALUE set a parameter (0..%d) after the program is chosen\n"
-                 "  --version         show this tool's version\n",
-                 kNumPrograms - 1, kNumParams - 1);
-    return 2;
+constexpr const char* kUsage =
+    "Usage: quorvane-snapshot [options] OUTPUT.png\n"
+    "\n"
+    "Draws the editor as it opens, without a display, and writes it as a PNG.\n"
+    "\n"
+    "Options:\n"
+    "  --program P        a factory program by number (0-8) or by name (\"Punch out\",\n"
+    "                     matched exactly or ignoring case); default 0\n"
+    "  --set NAME=VALUE   set a parameter by its host name after the program, as\n"
+    "                     quorvane-render takes it: a value from 0 to 1, or what the\n"
+    "                     face shows (Freq1=440Hz, Gain1=+0.50, Monomode=Left,\n"
+    "                     Empmode1=De-emphasis, Bypass=on, Dry=50%); repeatable\n"
+    "  --help-panel       show the help panel, as a click on the help mark does\n"
+    "  --numbered         the face at twice its size with the manual's numbers\n"
+    "  --version          show this tool's version\n"
+    "  -h, --help         show this text\n"
+    "\n"
+    "Exit status: 0 when the picture was written, 1 when it could not be, 2 for a\n"
+    "malformed command line.\n";
+
+struct SnapshotOptions {
+    bool help = false;
+    bool version = false;
+    int program = 0;
+    bool helpPanel = false;
+    bool numbered = false;
+    std::vector<ChosenSetting> settings;
+    std::string output;
+};
+
+std::vector<std::string> programNames() {
+    std::vector<std::string> names;
+    for (const FactoryProgram& program : kFactoryPrograms) names.emplace_back(program.name);
+    return names;
 }
 
-bool parseInt(const char* text, int& out) {
-    char* end = nullptr;
-    const long v = std::strtol(text, &end, 10);
-    if (end == text || *end != 0) return false;
-    out = static_cast<int>(v);
-    return true;
+// Throws UsageError.
+SnapshotOptions parseOptions(const std::vector<std::string>& arguments) {
+    SnapshotOptions options;
+    const std::vector<std::string> parameterNames(std::begin(kParameterNames), std::end(kParameterNames));
+    ArgumentReader reader(arguments);
+    while (reader.next()) {
+        const std::string& option = reader.current();
+        if (!reader.isOption()) {
+            if (!options.output.empty()) usageError("unexpected file '" + option + "'");
+            options.output = option;
+        } else if (option == "--help" || option == "-h") {
+            reader.noValue();
+            options.help = true;
+        } else if (option == "--version") {
+            reader.noValue();
+            options.version = true;
+        } else if (option == "--program") {
+            options.program = chooseProgram(reader.value(), programNames());
+        } else if (option == "--set") {
+            options.settings.push_back(chooseSetting(splitSetting(reader.value()), parameterNames));
+        } else if (option == "--help-panel") {
+            reader.noValue();
+            options.helpPanel = true;
+        } else if (option == "--numbered") {
+            reader.noValue();
+            options.numbered = true;
+        } else {
+            reader.unknown();
+        }
+    }
+    if (!options.help && !options.version && options.output.empty()) usageError("missing OUTPUT.png");
+    return options;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    int program = 0;
-    bool helpPanel = false;
-    bool numbered = false;
-    std::vector<std::pair<int, float>> settings;
-    const char* output = nullptr;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (arg == "--program" && i + 1 < argc) {
-            if (!parseInt(argv[++i], program) || program < 0 || program >= kNumPrograms)
-                return usage("the program is a number from 0 to 8");
-        } else if (arg == "--help-panel") {
-            helpPanel = true;
-        } else if (arg == "--numbered") {
-            numbered = true;
-        } else if (arg == "--set" && i + 1 < argc) {
-            const std::string s = argv[++i];
-            const auto eq = s.find('=');
-            int index = -1;
-            char* end = nullptr;
-            const float value = eq == std::string::npos ? 0.0f : std::strtof(s.c_str() + eq + 1, &end);
-            if (eq == std::string::npos || !parseInt(s.substr(0, eq).c_str(), index) || !isParameterIndex(index) ||
-                end == s.c_str() + eq + 1 || *end != 0)
-                return usage("--set takes INDEX=VALUE with an index from 0 to 24");
-            settings.emplace_back(index, value);
-        } else if (arg == "--version") {
-            std::printf("quorvane-snapshot %s\n", QUORVANE_VERSION_SHORT);
-            return 0;
-        } else if (arg == "-h" || arg == "--help-usage" || arg == "--usage") {
-            usage(nullptr);
-            return 0;
-        } else if (!arg.empty() && arg[0] != '-' && !output) {
-            output = argv[i];
-        } else {
-            return usage(("unknown argument: " + arg).c_str());
-        }
+    SnapshotOptions options;
+    try {
+        options = parseOptions(std::vector<std::string>(argv + 1, argv + argc));
+    } catch (const UsageError& error) {
+        std::fprintf(stderr, "quorvane-snapshot: %s\n", error.what());
+        return kUsageStatus;
     }
-    if (!output) return usage("no output file given");
+    if (options.help) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
+    if (options.version) {
+        std::printf("quorvane-snapshot %s\n", QUORVANE_VERSION_SHORT);
+        return 0;
+    }
+    for (const ChosenSetting& setting : options.settings) {
+        if (!setting.note.empty())
+            std::fprintf(stderr, "quorvane-snapshot: %s is %s\n", kParameterNames[setting.index], setting.note.c_str());
+    }
+    const char* output = options.output.c_str();
 
     setPlatformKind(PlatformKind::Headless);
     auto effect = std::make_unique<Quorvane>(quietHost);
-    effect->setProgram(program);
-    for (const auto& [index, value] : settings) effect->setParameter(index, value);
+    effect->setProgram(options.program);
+    for (const ChosenSetting& setting : options.settings) effect->setParameter(setting.index, setting.value);
 
     auto* editor = static_cast<AEffGUIEditor*>(effect->getEditor());
     if (!editor->open(nullptr)) {
@@ -146,10 +181,10 @@ int main(int argc, char** argv) {
         return 1;
     }
     CFrame* frame = editor->getFrame();
-    if (helpPanel) headlessWindowOf(frame)->click(28, 15);  // the help mark
+    if (options.helpPanel) headlessWindowOf(frame)->click(28, 15);  // the help mark
     editor->idle();
     bool written = false;
-    if (numbered) {
+    if (options.numbered) {
         cairo_surface_t* face = numberedFace(frame->getImage());
         written = cairo_surface_write_to_png(face, output) == CAIRO_STATUS_SUCCESS;
         cairo_surface_destroy(face);

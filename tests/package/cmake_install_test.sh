@@ -31,5 +31,5 @@ done
 mkdir "$scratch/home"
 listed="$(cd "$scratch" && env -u QUORVANE_VST_DIR HOME="$scratch/home" "$prefix/bin/quorvane-render" --list)" ||
   fail "the installed renderer finds no plug-in"
-grep -qF "($prefix/bin/../lib/vst/Quorvane.so)" <<<"$listed" || fail "the installed renderer loaded another plug-in: $(head -n 1 <<<"$listed")"
+grep -qF "($prefix/lib/vst/Quorvane.so)" <<<"$listed" || fail "the installed renderer loaded another plug-in: $(head -n 1 <<<"$listed")"
 echo "cmake --install: layout, stripping, manual version and renderer fallback checked"

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <cstdlib>
+#include <filesystem>
 #include <iomanip>
 
 #include "tools/cli/arguments.h"
@@ -28,7 +29,8 @@ std::string installedBesideProgram() {
     const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
     if (n <= 0) return "";
     const std::string program(self, static_cast<std::size_t>(n));
-    return program.substr(0, program.rfind('/') + 1) + QUORVANE_PLUGIN_FROM_PROGRAM;
+    const std::filesystem::path besideProgram = program.substr(0, program.rfind('/') + 1) + QUORVANE_PLUGIN_FROM_PROGRAM;
+    return besideProgram.lexically_normal().string();
 }
 
 }  // namespace

@@ -229,6 +229,34 @@ TEST_F(RenderTest, ProgressBarOnlyOnATerminalAndForLongInputs) {
     EXPECT_EQ(run("long.wav", false).err, "");
 }
 
+// Every redraw fits in one line of the terminal, so the bar never scrolls the screen.
+TEST_F(RenderTest, ProgressBarFitsTheTerminal) {
+    writeAudio(dir / "long.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, 8000, 8000 * 8, testTone);
+    const std::string output = path(std::string(150, 'x') + "-rendered.wav");
+    for (int columns : {80, 132, 40, 20, 8}) {
+        const RunResult run = runProgram(QUORVANE_RENDER_PATH,
+                                         {"--plugin", QUORVANE_PLUGIN_PATH, path("long.wav"), output},
+                                         isolatedEnvironment(), true, "", columns);
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.err.find('\n'), std::string::npos) << run.err;
+        std::size_t redraws = 0;
+        for (std::size_t start = 0; start < run.err.size();) {
+            std::size_t end = run.err.find('\r', start + 1);
+            if (end == std::string::npos) end = run.err.size();
+            std::string line = run.err.substr(start, end - start);
+            if (line.starts_with("\r")) line.erase(0, 1);
+            if (const auto clear = line.find("\033[K"); clear != std::string::npos) line.erase(clear);
+            EXPECT_LT(line.size(), static_cast<std::size_t>(columns)) << columns << ": " << line;
+            if (columns >= 80 && line.find("100%") != std::string::npos) {
+                EXPECT_TRUE(line.ends_with("-rendered.wav")) << line;
+            }
+            ++redraws;
+            start = end;
+        }
+        EXPECT_GT(redraws, 10u) << columns;
+    }
+}
+
 TEST_F(RenderTest, HelpGoesToStandardOutput) {
     const RunResult run = render({"--help"});
     EXPECT_EQ(run.status, 0);

@@ -35,10 +35,11 @@ struct RunningProgram {
 };
 
 // Starts `program` with `arguments` (no shell) and the current environment plus `extraEnv`
-// ("NAME=value"), in `folder` when one is given; standard error can be a terminal.
+// ("NAME=value"), in `folder` when one is given; standard error can be a terminal of
+// `columns` columns.
 inline RunningProgram startProgram(const std::string& program, const std::vector<std::string>& arguments,
                                    const std::vector<std::string>& extraEnv = {}, bool errorToTerminal = false,
-                                   const std::string& folder = "") {
+                                   const std::string& folder = "", int columns = 80) {
     std::vector<std::string> argvStrings{program};
     argvStrings.insert(argvStrings.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
@@ -47,7 +48,10 @@ inline RunningProgram startProgram(const std::string& program, const std::vector
 
     int outPipe[2], errPipe[2];
     if (pipe(outPipe) != 0) return {};
-    if (errorToTerminal ? openpty(&errPipe[0], &errPipe[1], nullptr, nullptr, nullptr) != 0 : pipe(errPipe) != 0)
+    winsize size{};
+    size.ws_row = 24;
+    size.ws_col = static_cast<unsigned short>(columns);
+    if (errorToTerminal ? openpty(&errPipe[0], &errPipe[1], nullptr, nullptr, &size) != 0 : pipe(errPipe) != 0)
         return {};
     const pid_t child = fork();
     if (child == 0) {
@@ -99,8 +103,8 @@ inline RunResult collect(const RunningProgram& running) {
 
 inline RunResult runProgram(const std::string& program, const std::vector<std::string>& arguments,
                             const std::vector<std::string>& extraEnv = {}, bool errorToTerminal = false,
-                            const std::string& folder = "") {
-    return collect(startProgram(program, arguments, extraEnv, errorToTerminal, folder));
+                            const std::string& folder = "", int columns = 80) {
+    return collect(startProgram(program, arguments, extraEnv, errorToTerminal, folder, columns));
 }
 
 struct Audio {

@@ -75,6 +75,48 @@ TEST_F(RenderTest, FormatOptionChoosesTheSamples) {
     EXPECT_EQ(readAudio(dir / "out").info.format, SF_FORMAT_WAV | SF_FORMAT_PCM_24);
 }
 
+// A lossy input's encoding goes only into its own type; elsewhere the output is 24-bit
+// (or what --format asks for), said in one line.
+TEST_F(RenderTest, LossyInputsBecomeWhatTheOutputTypeHolds) {
+    writeAudio(dir / "in.mp3", SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III, 2, 44100, 4000, testTone);
+    writeAudio(dir / "in.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS, 2, 44100, 4000, testTone);
+    struct Case {
+        const char* input;
+        const char* output;
+        std::vector<std::string> options;
+        int format;
+        const char* note;  // "" for none
+    };
+    const Case cases[] = {
+        {"in.mp3", "out.wav", {}, SF_FORMAT_WAV | SF_FORMAT_PCM_24, "MPEG Layer III encoding cannot go into WAV"},
+        {"in.ogg", "out.wav", {}, SF_FORMAT_WAV | SF_FORMAT_PCM_24, "Vorbis encoding cannot go into WAV"},
+        {"in.ogg", "out.flac", {}, SF_FORMAT_FLAC | SF_FORMAT_PCM_24, "Vorbis encoding cannot go into FLAC"},
+        {"in.mp3", "out-float.wav", {"--format", "float"}, SF_FORMAT_WAV | SF_FORMAT_FLOAT, ""},
+        {"in.ogg", "out.ogg", {}, SF_FORMAT_OGG | SF_FORMAT_VORBIS, ""},
+        {"in.mp3", "out.mp3", {}, SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III, ""},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> arguments = c.options;
+        arguments.push_back(path(c.input));
+        arguments.push_back(path(c.output));
+        const RunResult run = render(arguments);
+        ASSERT_EQ(run.status, 0) << c.output << ": " << run.err;
+        if (*c.note == '\0') {
+            EXPECT_EQ(run.err, "") << c.output;
+        } else {
+            EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+            EXPECT_NE(run.err.find(c.note), std::string::npos) << run.err;
+            EXPECT_NE(run.err.find("24-bit integer"), std::string::npos) << run.err;
+        }
+        EXPECT_EQ(readAudio(dir / c.output).info.format, c.format) << c.output;
+    }
+    // A type nothing can be written to is refused, naming the ones that work.
+    const RunResult refused = render({path("in.ogg"), path("out.xyz")});
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_NE(refused.err.find("the types that work here are"), std::string::npos) << refused.err;
+    EXPECT_NE(refused.err.find(" .wav"), std::string::npos) << refused.err;
+}
+
 TEST_F(RenderTest, IntegerOutputClipsInsteadOfWrapping) {
     writeAudio(dir / "loud.wav", SF_FORMAT_WAV | SF_FORMAT_FLOAT, 1, 44100, 100,
                [](int frame, int) { return frame % 2 == 0 ? 1.8f : -1.8f; });

@@ -21,20 +21,28 @@ std::string lowerCase(std::string text) {
     return text;
 }
 
-// The file type libsndfile lists under this extension, or 0.
-int majorFormatForExtension(const std::string& extension) {
+// An extension's file type, with the encoding the extension itself stands for (0: any).
+struct OutputType {
+    int major = 0;
+    int preferredSubtype = 0;
+};
+
+// The file type libsndfile lists under this extension; major 0 when there is none.
+OutputType typeForExtension(const std::string& extension) {
     const std::string wanted = lowerCase(extension);
-    if (wanted == "aif") return SF_FORMAT_AIFF;
-    if (wanted == "ogg") return SF_FORMAT_OGG;
+    if (wanted == "aif") return {SF_FORMAT_AIFF};
+    if (wanted == "ogg") return {SF_FORMAT_OGG};
+    if (wanted == "opus") return {SF_FORMAT_OGG, SF_FORMAT_OPUS};
+    if (wanted == "mp3") return {SF_FORMAT_MPEG, SF_FORMAT_MPEG_LAYER_III};
     int count = 0;
     sf_command(nullptr, SFC_GET_FORMAT_MAJOR_COUNT, &count, sizeof count);
     for (int i = 0; i < count; ++i) {
         SF_FORMAT_INFO formatInfo{};
         formatInfo.format = i;
         sf_command(nullptr, SFC_GET_FORMAT_MAJOR, &formatInfo, sizeof formatInfo);
-        if (formatInfo.extension != nullptr && wanted == formatInfo.extension) return formatInfo.format;
+        if (formatInfo.extension != nullptr && wanted == formatInfo.extension) return {formatInfo.format};
     }
-    return 0;
+    return {};
 }
 
 std::string majorFormatName(int format) {
@@ -43,6 +51,66 @@ std::string majorFormatName(int format) {
     if (sf_command(nullptr, SFC_GET_FORMAT_INFO, &formatInfo, sizeof formatInfo) != 0 || formatInfo.name == nullptr)
         return "this file type";
     return formatInfo.name;
+}
+
+std::string subtypeName(int format) {
+    SF_FORMAT_INFO formatInfo{};
+    formatInfo.format = format & SF_FORMAT_SUBMASK;
+    if (sf_command(nullptr, SFC_GET_FORMAT_INFO, &formatInfo, sizeof formatInfo) != 0 || formatInfo.name == nullptr)
+        return "its";
+    return formatInfo.name;
+}
+
+// Plain integer or float samples, which any file type that takes them stores as they are.
+bool isLinearSubtype(int format) {
+    switch (format & SF_FORMAT_SUBMASK) {
+        case SF_FORMAT_PCM_S8:
+        case SF_FORMAT_PCM_16:
+        case SF_FORMAT_PCM_24:
+        case SF_FORMAT_PCM_32:
+        case SF_FORMAT_PCM_U8:
+        case SF_FORMAT_FLOAT:
+        case SF_FORMAT_DOUBLE: return true;
+        default: return false;
+    }
+}
+
+bool formatWorks(int format, int channels, int sampleRate);
+
+const char* sampleName(int subtype) {
+    switch (subtype & SF_FORMAT_SUBMASK) {
+        case SF_FORMAT_PCM_24: return "24-bit integer";
+        case SF_FORMAT_FLOAT: return "32-bit float";
+        default: return "16-bit integer";
+    }
+}
+
+// The extensions of every file type libsndfile can write this audio to.
+std::string writableTypes(int channels, int sampleRate) {
+    std::string list;
+    int majors = 0;
+    int subtypes = 0;
+    sf_command(nullptr, SFC_GET_FORMAT_MAJOR_COUNT, &majors, sizeof majors);
+    sf_command(nullptr, SFC_GET_FORMAT_SUBTYPE_COUNT, &subtypes, sizeof subtypes);
+    for (int i = 0; i < majors; ++i) {
+        SF_FORMAT_INFO major{};
+        major.format = i;
+        sf_command(nullptr, SFC_GET_FORMAT_MAJOR, &major, sizeof major);
+        const std::string extension = major.extension != nullptr ? major.extension : "";
+        if (extension.empty() || list.find(" ." + extension + ",") != std::string::npos) continue;
+        for (int j = 0; j < subtypes; ++j) {
+            SF_FORMAT_INFO subtype{};
+            subtype.format = j;
+            sf_command(nullptr, SFC_GET_FORMAT_SUBTYPE, &subtype, sizeof subtype);
+            if (formatWorks(major.format | subtype.format, channels, sampleRate)) {
+                list += " ." + extension + ",";
+                break;
+            }
+        }
+    }
+    if (!list.empty()) list.pop_back();
+    // The names this renderer takes besides libsndfile's own.
+    return list + " (also .aif, .ogg, .opus and .mp3)";
 }
 
 bool formatWorks(int format, int channels, int sampleRate) {
@@ -108,30 +176,42 @@ sf_count_t InputAudio::read(float* interleaved, sf_count_t count) {
     return got;
 }
 
-int chooseOutputFormat(const std::string& outputPath, int inputFormat, SampleFormat requested, int channels,
-                       int sampleRate) {
+OutputFormat chooseOutputFormat(const std::string& outputPath, int inputFormat, SampleFormat requested, int channels,
+                              int sampleRate) {
     const std::string extension = std::filesystem::path(outputPath).extension().string();
-    int major = inputFormat & SF_FORMAT_TYPEMASK;
-    if (!extension.empty()) {
-        major = majorFormatForExtension(extension.substr(1));
-        if (major == 0) throw UsageError("unknown output format '" + extension + "' (use .wav, .aiff, .flac, ...)");
-    }
+    OutputType type{inputFormat & SF_FORMAT_TYPEMASK};
+    if (!extension.empty()) type = typeForExtension(extension.substr(1));
+    const auto refuseType = [&](const std::string& what) -> OutputFormat {
+        throw UsageError("cannot write " + what + " files (" + outputPath + "); the types that work here are" +
+                         writableTypes(channels, sampleRate));
+    };
+    if (type.major == 0) refuseType("'" + extension + "'");
     if (requested != SampleFormat::sameAsInput) {
-        const int format = major | subtypeFor(requested);
+        const int format = type.major | subtypeFor(requested);
         if (!formatWorks(format, channels, sampleRate))
-            throw UsageError(majorFormatName(major) + " cannot hold " + requestedName(requested) + " samples (" +
-                              outputPath + ")");
-        return format;
+            throw UsageError(majorFormatName(type.major) + " cannot hold " + requestedName(requested) + " samples (" +
+                             outputPath + ")");
+        return {format, ""};
     }
-    // The input's samples where the output type can hold them, else the nearest that works.
-    for (int subtype : {inputFormat & SF_FORMAT_SUBMASK, int{SF_FORMAT_PCM_24}, int{SF_FORMAT_FLOAT}, int{SF_FORMAT_PCM_16},
-                        int{SF_FORMAT_VORBIS}}) {
-        if (formatWorks(major | subtype, channels, sampleRate)) return major | subtype;
+    // The input's samples where they go into the output's type as they are, else 24-bit.
+    const int inputSubtype = inputFormat & SF_FORMAT_SUBMASK;
+    const bool sameType = type.major == (inputFormat & SF_FORMAT_TYPEMASK);
+    if ((isLinearSubtype(inputFormat) || sameType) && type.preferredSubtype == 0 &&
+        formatWorks(type.major | inputSubtype, channels, sampleRate))
+        return {type.major | inputSubtype, ""};
+    for (int subtype : {type.preferredSubtype, int{SF_FORMAT_PCM_24}, int{SF_FORMAT_FLOAT}, int{SF_FORMAT_PCM_16},
+                        int{SF_FORMAT_VORBIS}, int{SF_FORMAT_MPEG_LAYER_III}}) {
+        if (subtype == 0 || !formatWorks(type.major | subtype, channels, sampleRate)) continue;
+        std::string note;
+        if (isLinearSubtype(subtype) && !isLinearSubtype(inputFormat))
+            note = outputPath + ": the input's " + subtypeName(inputFormat) + " encoding cannot go into " +
+                   majorFormatName(type.major) + "; writing " + sampleName(subtype) +
+                   " samples (--format float, 24 or 16 chooses)";
+        return {type.major | subtype, note};
     }
-    throw RenderError(majorFormatName(major) + " cannot hold this audio (" + std::to_string(channels) +
-                      " channels at " + std::to_string(sampleRate) + " Hz)");
+    return refuseType(majorFormatName(type.major) + " (" + std::to_string(channels) + " channels at " +
+                      std::to_string(sampleRate) + " Hz)");
 }
-
 
 int bytesPerSample(int format) {
     switch (format & SF_FORMAT_SUBMASK) {

@@ -32,10 +32,16 @@ private:
     SF_INFO info{};
 };
 
+struct OutputFormat {
+    int format;        // libsndfile's
+    std::string note;  // when the input's encoding could not be kept: what was chosen instead
+};
+
 // The libsndfile format for OUTPUT: its file type from the name's extension (the input's
-// type without one), its samples as requested or as the input's. Throws RenderError.
-int chooseOutputFormat(const std::string& outputPath, int inputFormat, SampleFormat requested, int channels,
-                       int sampleRate);
+// type without one), its samples as requested, else the input's where they fit the type as
+// they are, else 24-bit. An impossible choice throws UsageError.
+OutputFormat chooseOutputFormat(const std::string& outputPath, int inputFormat, SampleFormat requested, int channels,
+                                int sampleRate);
 
 
 // FORMAT made to hold FRAMES frames (negative when not known): a WAV output that may not

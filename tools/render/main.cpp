@@ -43,7 +43,8 @@ std::unique_ptr<PluginSession> preparePlugin(const RenderOptions& options) {
 void writeTestSignal(const RenderOptions& options) {
     const std::vector<float> signal = makeTestSignal();
     const int format = chooseOutputFormat(options.testSignalPath, SF_FORMAT_WAV | SF_FORMAT_PCM_24, options.format, 1,
-                                          kTestSignalRate);
+                                          kTestSignalRate)
+                           .format;
     OutputAudio output(findOutputTarget(options.testSignalPath, ""), format, 1, kTestSignalRate);
     output.write(signal.data(), static_cast<sf_count_t>(signal.size()));
     output.commit();
@@ -55,9 +56,10 @@ void render(const RenderOptions& options) {
     InputAudio input(options.input);
     const OutputTarget target = findOutputTarget(options.output, options.input);
     const int channels = input.channels();
-    const int format = formatForLength(
-        chooseOutputFormat(options.output, input.format(), options.format, channels, input.sampleRate()), channels,
-        input.frames(), options.output);
+    const OutputFormat chosen =
+        chooseOutputFormat(options.output, input.format(), options.format, channels, input.sampleRate());
+    const int format = formatForLength(chosen.format, channels, input.frames(), options.output);
+    if (!chosen.note.empty()) std::fprintf(stderr, "quorvane-render: note: %s\n", chosen.note.c_str());
 
     // Everything that can be refused is checked before the output file is started.
     OutputAudio output(target, format, channels, input.sampleRate());

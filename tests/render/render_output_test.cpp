@@ -117,6 +117,31 @@ TEST_F(RenderTest, LossyInputsBecomeWhatTheOutputTypeHolds) {
     EXPECT_NE(refused.err.find(" .wav"), std::string::npos) << refused.err;
 }
 
+// A float WAV's format chunk carries its extension size, as common readers (sox) expect,
+// and nothing else in the file moves.
+TEST_F(RenderTest, FloatWavHeaderIsComplete) {
+    for (int channels : {1, 2}) {
+        writeAudio(dir / "in.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, channels, 44100, 1000, testTone);
+        const RunResult run = render({"--set", "Bypass=1", "--format", "float", path("in.wav"), path("out.wav")});
+        ASSERT_EQ(run.status, 0) << run.err;
+        std::ifstream file(dir / "out.wav", std::ios::binary);
+        std::string header(40, '\0');
+        file.read(header.data(), static_cast<std::streamsize>(header.size()));
+        EXPECT_EQ(header.substr(12, 8), std::string("fmt \x12\0\0\0", 8)) << channels;
+        EXPECT_EQ(header.substr(20, 2), std::string("\x03\0", 2)) << channels;  // float samples
+        EXPECT_EQ(header.substr(36, 2), std::string("\0\0", 2)) << channels;    // no extension
+        const Audio in = readAudio(dir / "in.wav");
+        const Audio out = readAudio(dir / "out.wav");
+        EXPECT_EQ(out.info.format, SF_FORMAT_WAV | SF_FORMAT_FLOAT);
+        EXPECT_EQ(out.samples, in.samples);
+        if (fs::exists("/usr/bin/sox")) {
+            const RunResult sox = runProgram("/usr/bin/sox", {"--i", path("out.wav")});
+            EXPECT_EQ(sox.status, 0);
+            EXPECT_EQ(sox.err, "") << "sox: " << sox.err;
+        }
+    }
+}
+
 TEST_F(RenderTest, IntegerOutputClipsInsteadOfWrapping) {
     writeAudio(dir / "loud.wav", SF_FORMAT_WAV | SF_FORMAT_FLOAT, 1, 44100, 100,
                [](int frame, int) { return frame % 2 == 0 ? 1.8f : -1.8f; });

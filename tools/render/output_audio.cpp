@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "tools/render/audio_files.h"
+#include "tools/render/float_wav_header.h"
 #include "tools/render/render_error.h"
 
 namespace {
@@ -55,6 +56,7 @@ OutputAudio::OutputAudio(const OutputTarget& target, int format, int channels, i
     // Without clipping, libsndfile wraps samples beyond full scale around in integer formats.
     if (integerSamples) sf_command(file, SFC_SET_CLIPPING, nullptr, SF_TRUE);
     bytesLeft = dataLimit(format);
+    floatWav = needsFloatWavHeaderFix(format);
     sampleBytes = bytesPerSample(format);
 }
 
@@ -89,6 +91,7 @@ void OutputAudio::write(const float* interleaved, sf_count_t frames) {
 void OutputAudio::commit() {
     if (file == nullptr) return;
     closeSoundFile();
+    if (floatWav) completeFloatWavHeader(data->descriptor());
     switch (target.kind) {
         case OutputTarget::Kind::replaceFile:
             if (target.exists) {

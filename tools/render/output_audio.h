@@ -33,6 +33,7 @@ private:
     int channelCount;
     SNDFILE* file = nullptr;
     bool integerSamples = false;
+    bool floatWav = false;
     sf_count_t clipped = 0;
     sf_count_t bytesLeft = 0;  // room the file type has for samples; 0 when unlimited
     int sampleBytes = 0;

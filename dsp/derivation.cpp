@@ -6,6 +6,8 @@
 
 #include "dsp/numeric.h"
 #include "dsp/tuning.h"
+#include "model/bands.h"
+#include "model/routing.h"
 
 namespace {
 
@@ -19,6 +21,25 @@ double signedByMode(std::int32_t mode, double amount) { return mode == 0 ? 0.0 :
 
 double dynCubic(double v) { return ((729.0 * v) * v) * v; }
 double dynLinear(double v) { return 9.0 / (v * 8.0 + 1.0); }
+
+// What a band's gain and emphasis controls give; the same rule for both bands.
+struct BandSettings {
+    double gainFactor;
+    double emphasisAmount;
+    std::int32_t emphasisMode;
+    double emphasis;
+};
+BandSettings bandSettings(const BandDescription& band, const float* p) {
+    BandSettings s;
+    s.gainFactor = (double(p[band.gain]) - 0.5) * band.gainFactor;
+    s.emphasisAmount = band.emphasisScale * double(p[band.emp]);
+    s.emphasisMode = threeWayMode(p[band.empmode]);
+    s.emphasis = signedByMode(s.emphasisMode, s.emphasisAmount);
+    return s;
+}
+
+// The hertz the host is shown for a band's Freq.
+std::int32_t bandHertz(const BandDescription& band, double v) { return truncToInt32(band.hertzScale() * (v * v)); }
 
 // The coefficients in three groups, each a function of the live values it names. The
 // divisions sit in the last two, which the block loop recomputes only when their inputs
@@ -40,23 +61,23 @@ void deriveSwitchesAndGains(const LiveSnapshot& live, DerivedValues& d) {
     d.empMode = threeWayMode(v(kEmpmode));
     c.empCubic = d.empMode == 0 ? 0.00001 : d.empMode == 1 ? 0.00001 + d.empAmount : 0.00001 - d.empAmount;
 
-    const float solo1 = p[kSolo1], solo2 = p[kSolo2];
-    d.soloPath = solo1 != 0.0f || solo2 == 1.0f ? 1.0f : 0.0f;
-    d.holdStage1 = solo1 == 1.0f ? 0.0f : solo2 == 1.0f ? 1.0f : p[kBypass1];
-    d.holdStage2 = solo2 == 1.0f ? 0.0f : solo1 == 1.0f ? 1.0f : p[kBypass2];
+    const SoloRouting routing = routeSolos(p[kSolo1], p[kSolo2], p[kBypass1], p[kBypass2]);
+    d.soloPath = routing.soloPath;
+    d.holdStage1 = routing.holdStage1;
+    d.holdStage2 = routing.holdStage2;
     c.soloPath = d.soloPath != 0.0f;
     c.runStage1 = d.holdStage1 == 0.0f;
     c.runStage2 = d.holdStage2 == 0.0f;
 
-    c.gain1Factor = (v(kGain1) - 0.5) * 2.0;
-    c.gain2Factor = (v(kGain2) - 0.5) * 8.0;
-
-    d.emp1Amount = 20.0 * v(kEmp1);
-    d.emp1Mode = threeWayMode(v(kEmpmode1));
-    c.stage1.emphasis = signedByMode(d.emp1Mode, d.emp1Amount);
-    d.emp2Amount = 5.0 * v(kEmp2);
-    d.emp2Mode = threeWayMode(v(kEmpmode2));
-    c.stage2.emphasis = signedByMode(d.emp2Mode, d.emp2Amount);
+    const BandSettings band1 = bandSettings(kBand1, p), band2 = bandSettings(kBand2, p);
+    c.gain1Factor = band1.gainFactor;
+    c.gain2Factor = band2.gainFactor;
+    d.emp1Amount = band1.emphasisAmount;
+    d.emp1Mode = band1.emphasisMode;
+    c.stage1.emphasis = band1.emphasis;
+    d.emp2Amount = band2.emphasisAmount;
+    d.emp2Mode = band2.emphasisMode;
+    c.stage2.emphasis = band2.emphasis;
 
     c.outputStage.curveCubic = 2.0;
     c.outputStage.driveMode = truncToInt32(v(kDrivemod));
@@ -80,10 +101,10 @@ void deriveTuning(const LiveSnapshot& live, DerivedValues& d) {
 
     c.highpassCoef = limitHighpassCoef(1.0 - (600.0 * v(kHighpass) + 95.0) / fs);
 
-    d.freq1Hz = truncToInt32(5512.0 * (v(kFreq1) * v(kFreq1)));
+    d.freq1Hz = bandHertz(kBand1, v(kFreq1));
     d.freq1Norm = normalisedFrequency(v(kFreq1));
     tuneStage(c.stage1, d.freq1Norm, fs);
-    d.freq2Hz = truncToInt32(10000.0 * (v(kFreq2) * v(kFreq2)));
+    d.freq2Hz = bandHertz(kBand2, v(kFreq2));
     d.freq2Norm = normalisedFrequency(v(kFreq2));
     tuneStage(c.stage2, d.freq2Norm, fs);
 

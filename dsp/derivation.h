@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "dsp/chain.h"
-#include "effect/parameters.h"
+#include "model/parameters.h"
 
 struct LiveSnapshot {
     float values[kNumParams];

@@ -21,7 +21,7 @@
 
 #include "dsp/derivation.h"
 #include "dsp/stage_models.h"
-#include "effect/parameters.h"
+#include "model/parameters.h"
 
 class Processor {
 public:

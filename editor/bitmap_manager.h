@@ -7,7 +7,7 @@
 // destroyed on several host threads at once; neither runs on the audio thread.
 #pragma once
 
-#include "editor/bitmap_ids.h"
+#include "model/image_ids.h"
 
 class CBitmap;
 

@@ -9,26 +9,19 @@
 #include "editor/gui_editor.h"
 #include "editor/manual_opener.h"
 #include "editor/truncate.h"
-#include "effect/parameters.h"
 #include "gui/cframe.h"
 #include "gui/cmoviebitmap.h"
 #include "gui/coptionmenu.h"
 #include "gui/cparamdisplay.h"
 #include "gui/cviewcontainer.h"
+#include "model/editor_tags.h"
+#include "model/parameters.h"
 #include "vst/audioeffect.h"
-
-namespace {
-constexpr std::int32_t kTagHelp = 26;
-constexpr std::int32_t kTagHelpClose = 27;
-constexpr std::int32_t kTagHelpImage = 28;
-constexpr std::int32_t kTagManual = 29;
-constexpr std::int32_t kTagOptions = 32;
-}  // namespace
 
 void GUIEditor::valueChanged(CControl* control) {
     if (!isShowing(control)) return;
     const std::int32_t tag = control->getTag();
-    if (static_cast<std::uint32_t>(tag) > 32u) return;
+    if (static_cast<std::uint32_t>(tag) > static_cast<std::uint32_t>(kLastControlTag)) return;
 
     switch (tag) {
         case kBypass:
@@ -81,7 +74,7 @@ void GUIEditor::valueChanged(CControl* control) {
         case kTagManual:
             openManual();
             break;
-        case kTagProgramChanged:
+        case kTagPrograms:
             selectProgram(control);
             break;
         case kTagOptions:

@@ -7,11 +7,13 @@
 #include "editor/face_readout.h"
 #include "editor/gui_editor.h"
 #include "editor/truncate.h"
-#include "effect/parameters.h"
 #include "gui/cmoviebitmap.h"
 #include "gui/conoffbutton.h"
 #include "gui/coptionmenu.h"
 #include "gui/cparamdisplay.h"
+#include "model/editor_tags.h"
+#include "model/parameters.h"
+#include "model/routing.h"
 #include "vst/audioeffect.h"
 
 namespace {
@@ -37,7 +39,7 @@ private:
 void GUIEditor::setParameter(VstInt32 index, float v) {
     NotificationScope scope(notificationsInside);
     if (!viewsReady.load(std::memory_order_seq_cst)) return;
-    if (static_cast<unsigned>(index) > 31u) return;
+    if (static_cast<std::uint32_t>(index) > static_cast<std::uint32_t>(kLastNotificationTag)) return;
 
     switch (index) {
         case kBypass:
@@ -89,11 +91,11 @@ void GUIEditor::setParameter(VstInt32 index, float v) {
             switchTint(tintBand1, 0.5f, v, tintBand1Run, tintBand1Pending);
             knobGain1->setValue(v);
             pointerGain1->setValue(v);
-            displayGain1->setValue(gainReadout(v));
+            displayGain1->setValue(editorDisplayValue(kParameters[kGain1], v));
             break;
         case kFreq1:
             knobFreq1->setValue(v);
-            displayFreq1->setValue(freq1Readout(v));
+            displayFreq1->setValue(editorDisplayValue(kParameters[kFreq1], v));
             break;
         case kDyn1:
             knobDyn1->setValue(v);
@@ -117,11 +119,11 @@ void GUIEditor::setParameter(VstInt32 index, float v) {
             switchTint(tintBand2, 0.5f, v, tintBand2Run, tintBand2Pending);
             knobGain2->setValue(v);
             pointerGain2->setValue(v);
-            displayGain2->setValue(gainReadout(v));
+            displayGain2->setValue(editorDisplayValue(kParameters[kGain2], v));
             break;
         case kFreq2:
             knobFreq2->setValue(v);
-            displayFreq2->setValue(freq2Readout(v));
+            displayFreq2->setValue(editorDisplayValue(kParameters[kFreq2], v));
             break;
         case kDyn2:
             knobDyn2->setValue(v);
@@ -170,12 +172,12 @@ void GUIEditor::hideByMode(CMouseKnob* knob, float mode) {
 }
 
 void GUIEditor::refreshShades() {
-    // The same rules by which the processing routes the solos and band bypasses.
-    const float solo1 = effect->getParameter(kSolo1);
-    const float solo2 = effect->getParameter(kSolo2);
-    masterInactive = (solo1 != 0.0f || solo2 == 1.0f) ? 1.0f : 0.0f;
-    band1Inactive = solo1 == 1.0f ? 0.0f : solo2 == 1.0f ? 1.0f : effect->getParameter(kBypass1);
-    band2Inactive = solo2 == 1.0f ? 0.0f : solo1 == 1.0f ? 1.0f : effect->getParameter(kBypass2);
+    // The sections the processing leaves out are the ones shown inactive.
+    auto p = [this](int index) { return effect->getParameter(index); };
+    const SoloRouting routing = routeSolos(p(kSolo1), p(kSolo2), p(kBypass1), p(kBypass2));
+    masterInactive = routing.soloPath;
+    band1Inactive = routing.holdStage1;
+    band2Inactive = routing.holdStage2;
 
     if (effect->getParameter(kBypass) == 1.0f) {
         for (CMovieBitmap* overlay : {shadeMaster, shadeBand1, shadeBand2, washMaster, washBand1, washBand2})

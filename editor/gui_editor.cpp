@@ -10,9 +10,6 @@
 #include "controls/cselectbutton.h"
 #include "controls/csimplebutton.h"
 #include "editor/bitmap_manager.h"
-#include "editor/face_readout.h"
-#include "effect/factory_programs.h"
-#include "effect/parameters.h"
 #include "gui/cbitmap.h"
 #include "gui/cframe.h"
 #include "gui/cmoviebitmap.h"
@@ -20,6 +17,9 @@
 #include "gui/coptionmenu.h"
 #include "gui/cparamdisplay.h"
 #include "gui/cviewcontainer.h"
+#include "model/editor_tags.h"
+#include "model/factory_programs.h"
+#include "model/parameters.h"
 #include "quorvane_version.h"
 #include "vst/audioeffect.h"
 
@@ -127,28 +127,28 @@ void GUIEditor::buildFace(CFrame* f) {
 
     // Frequency displays.
     displayFreq1 = new CParamDisplay(CRect(183, 85, 227, 95), nullptr, 0);
-    displayFreq1->setValue(freq1Readout(p(kFreq1)));
+    displayFreq1->setValue(editorDisplayValue(kParameters[kFreq1], p(kFreq1)));
     displayFreq1->setStringConvert(convertHz);
     setTextStyle(displayFreq1);
     displayFreq1->setBackColor(kBlackCColor);
     f->addView(displayFreq1);
 
     displayFreq2 = new CParamDisplay(CRect(183, 173, 227, 183), nullptr, 0);
-    displayFreq2->setValue(freq2Readout(p(kFreq2)));
+    displayFreq2->setValue(editorDisplayValue(kParameters[kFreq2], p(kFreq2)));
     displayFreq2->setStringConvert(convertHz);
     setTextStyle(displayFreq2);
     displayFreq2->setBackColor(kBlackCColor);
     f->addView(displayFreq2);
 
     // Menus.
-    menuPrograms = new COptionMenu(CRect(277, 156, 352, 167), this, kTagProgramChanged, b[bmpEmpty], nullptr, 0x4400);
+    menuPrograms = new COptionMenu(CRect(277, 156, 352, 167), this, kTagPrograms, b[bmpEmpty], nullptr, 0x4400);
     setTextStyle(menuPrograms);
     menuPrograms->setHoriAlign(kLeftText);
     for (const char* name : programNames) menuPrograms->addEntry(name, -1, COptionMenu::EntryForm::Plain);
     menuPrograms->setCurrent(effect->getProgram(), true);
     f->addView(menuPrograms);
 
-    menuOptions = new COptionMenu(CRect(277, 169, 352, 180), this, 32, b[bmpEmpty], nullptr, 0x4401);
+    menuOptions = new COptionMenu(CRect(277, 169, 352, 180), this, kTagOptions, b[bmpEmpty], nullptr, 0x4401);
     setTextStyle(menuOptions);
     menuOptions->setHoriAlign(kLeftText);
     for (const char* entry : {"-TOptions", "-", "Alt. Drive Mode", "-6dB Output", "Hi-pass 100Hz"})
@@ -159,25 +159,25 @@ void GUIEditor::buildFace(CFrame* f) {
     menuOptions->checkEntry(3, p(kOutvol) != 0.0f);
     menuOptions->checkEntry(4, p(kHighpass) != 0.0f);
 
-    markerPrograms = new CMovieBitmap(stripRect(347, 159, b[bmpMenuMarker], 2), this, 56, b[bmpMenuMarker], CPoint());
+    markerPrograms = new CMovieBitmap(stripRect(347, 159, b[bmpMenuMarker], 2), this, kTagMarker, b[bmpMenuMarker], CPoint());
     markerPrograms->setMouseEnabled(false);
     markerPrograms->setValue(1.0f);
     f->addView(markerPrograms);
 
-    markerOptions = new CMovieBitmap(stripRect(347, 172, b[bmpMenuMarker], 2), this, 56, b[bmpMenuMarker], CPoint());
+    markerOptions = new CMovieBitmap(stripRect(347, 172, b[bmpMenuMarker], 2), this, kTagMarker, b[bmpMenuMarker], CPoint());
     markerOptions->setMouseEnabled(false);
     markerOptions->setValue(1.0f);
     f->addView(markerOptions);
 
     // Gain displays.
     displayGain1 = new CParamDisplay(CRect(129, 85, 159, 95), nullptr, 0);
-    displayGain1->setValue(gainReadout(p(kGain1)));
+    displayGain1->setValue(editorDisplayValue(kParameters[kGain1], p(kGain1)));
     setTextStyle(displayGain1);
     displayGain1->setBackColor(kBlackCColor);
     f->addView(displayGain1);
 
     displayGain2 = new CParamDisplay(CRect(129, 173, 159, 183), nullptr, 0);
-    displayGain2->setValue(gainReadout(p(kGain2)));
+    displayGain2->setValue(editorDisplayValue(kParameters[kGain2], p(kGain2)));
     setTextStyle(displayGain2);
     displayGain2->setBackColor(kBlackCColor);
     f->addView(displayGain2);
@@ -281,11 +281,11 @@ void GUIEditor::buildFace(CFrame* f) {
     f->addView(washBand2);
 
     // The help mark, and above everything the catcher that closes the shown help panel.
-    buttonHelp = new CSimpleButton(stripRect(19, 6, b[bmpHelpButton], 2), this, 26, b[bmpHelpButton]);
+    buttonHelp = new CSimpleButton(stripRect(19, 6, b[bmpHelpButton], 2), this, kTagHelp, b[bmpHelpButton]);
     f->addView(buttonHelp);
 
     const CBitmap* help = b[bmpHelpPicture];
-    buttonHelpClose = new CSimpleButton(CRect(12, 0, 12 + help->getWidth() + 20, help->getHeight() + 20), this, 27,
+    buttonHelpClose = new CSimpleButton(CRect(12, 0, 12 + help->getWidth() + 20, help->getHeight() + 20), this, kTagHelpClose,
                                         b[bmpEmpty]);
     buttonHelpClose->setMouseEnabled(false);
     f->addView(buttonHelpClose);
@@ -293,7 +293,7 @@ void GUIEditor::buildFace(CFrame* f) {
 
 void GUIEditor::buildHelpPanel(CFrame* f) {
     CBitmap* help = bitmaps[bmpHelpPicture];
-    buttonHelpImage = new CSimpleButton(CRect(0, 0, help->getWidth(), help->getHeight()), this, 28, help);
+    buttonHelpImage = new CSimpleButton(CRect(0, 0, help->getWidth(), help->getHeight()), this, kTagHelpImage, help);
     buttonHelpImage->setMouseEnabled(false);
 
     auto label = [](CCoord top, const char* text) {
@@ -306,7 +306,7 @@ void GUIEditor::buildHelpPanel(CFrame* f) {
     labelNotice = label(216, kNoticeText);
     labelAuthor = label(229, kAuthorText);
 
-    buttonManual = new CSimpleButton(stripRect(271, 182, bitmaps[bmpManualLink], 2), this, 29, bitmaps[bmpManualLink]);
+    buttonManual = new CSimpleButton(stripRect(271, 182, bitmaps[bmpManualLink], 2), this, kTagManual, bitmaps[bmpManualLink]);
 
     // Placed so that its right and bottom edges meet the window's.
     helpPanel = new CViewContainer(CRect(48, 9, 48 + help->getWidth(), 9 + help->getHeight()), f, help);

@@ -11,10 +11,10 @@
 #include <atomic>
 #include <cstdint>
 
-#include "effect/parameters.h"
 #include "gui/aeffguieditor.h"
 #include "gui/ccontrollistener.h"
 #include "gui/relaxed.h"
+#include "model/parameters.h"
 
 class AudioEffect;
 class CBitmap;

@@ -4,7 +4,7 @@
 #include <new>
 
 #include "effect/editor_factory.h"
-#include "effect/factory_programs.h"
+#include "model/editor_tags.h"
 #include "quorvane_version.h"
 #include "vst/aeffeditor.h"
 
@@ -82,11 +82,11 @@ bool Quorvane::getProgramNameIndexed(VstInt32 /*category*/, VstInt32 index, char
 }
 
 void Quorvane::getParameterLabel(VstInt32 index, char* label) {
-    if (isParameterIndex(index)) copyString(label, kParameterLabels[index], kVstMaxParamStrLen);
+    if (isParameterIndex(index)) copyString(label, kParameters[index].label, kVstMaxParamStrLen);
 }
 
 void Quorvane::getParameterName(VstInt32 index, char* text) {
-    if (isParameterIndex(index)) copyString(text, kParameterNames[index], kVstMaxParamStrLen);
+    if (isParameterIndex(index)) copyString(text, kParameters[index].name, kVstMaxParamStrLen);
 }
 
 void Quorvane::getParameterDisplay(VstInt32 index, char* text) {
@@ -122,6 +122,26 @@ bool Quorvane::getVendorString(char* text) {
 }
 
 bool Quorvane::canParameterBeAutomated(VstInt32 index) { return isParameterIndex(index); }
+
+bool Quorvane::getParameterProperties(VstInt32 index, VstParameterProperties* properties) {
+    // Only what a generic control cannot guess: switches and three-way modes. For the
+    // continuous ones the host's own answer (a plain 0..1 control) is the right one.
+    if (!isParameterIndex(index)) return false;
+    const ParameterInfo& p = kParameters[index];
+    const int steps = stepCount(p.kind);
+    if (steps == 0) return false;
+    *properties = VstParameterProperties{};
+    copyString(properties->label, p.name, kVstMaxLabelLen - 1);
+    if (p.kind == ParameterKind::Switch) {
+        properties->flags = kVstParameterIsSwitch;
+    } else {
+        // Evenly over 0..1 (0, 0.5, 1 for three): each position reads as its own mode.
+        const float step = 1.0f / static_cast<float>(steps - 1);
+        properties->flags = kVstParameterUsesFloatStep;
+        properties->stepFloat = properties->smallStepFloat = properties->largeStepFloat = step;
+    }
+    return true;
+}
 
 VstInt32 Quorvane::getVendorVersion() { return QUORVANE_VENDOR_VERSION; }
 

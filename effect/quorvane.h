@@ -30,6 +30,7 @@ public:
     bool getVendorString(char* text) override;
     bool getProductString(char* text) override;
     bool canParameterBeAutomated(VstInt32 index) override;
+    bool getParameterProperties(VstInt32 index, VstParameterProperties* properties) override;
     VstInt32 getVendorVersion() override;
     VstInt32 getPlugCategory() override;
 

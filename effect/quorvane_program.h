@@ -3,7 +3,7 @@
 
 #include <atomic>
 
-#include "effect/parameters.h"
+#include "model/parameters.h"
 
 class QuorvaneProgram {
 public:
@@ -21,10 +21,11 @@ public:
     void setName(const char* text);  // keeps at most 255 characters
 
 private:
-    std::atomic<float>* field(int index);
-    const std::atomic<float>* field(int index) const;
+    using Field = std::atomic<float> QuorvaneProgram::*;
+    // The field of each parameter index.
+    static const Field kFields[kNumParams];
 
-    // The fields in their declared order; the index-to-field mapping lives in field().
+    // The fields in their declared order; kFields maps the indices onto them.
     std::atomic<float> Monomode, Flip, Highpass, Outvol, Drivemod, Reserve1, Reserve2, Solo1, Solo2, Bypass,
         Bypass1, Bypass2, Emp, Emp1, Emp2, Empmode, Empmode1, Empmode2, Dry, Gain1, Gain2, Freq1, Freq2, Dyn1,
         Dyn2;

@@ -55,7 +55,7 @@ VstIntPtr AudioEffectX::dispatcher(VstInt32 opcode, VstInt32 index, VstIntPtr va
             return getTailSize();
         case effGetParameterProperties:
             if (ptr == nullptr) return 0;
-            return getParameterProperties(index, ptr) ? 1 : 0;
+            return getParameterProperties(index, static_cast<VstParameterProperties*>(ptr)) ? 1 : 0;
         case effGetVstVersion:
             return getVstVersion();
         case effEditKeyDown:

@@ -20,7 +20,7 @@ public:
     virtual VstInt32 getTailSize() { return 0; }
     virtual bool canParameterBeAutomated(VstInt32 /*index*/) { return true; }
     virtual bool string2parameter(VstInt32 /*index*/, char* /*text*/) { return false; }
-    virtual bool getParameterProperties(VstInt32 /*index*/, void* /*properties*/) { return false; }
+    virtual bool getParameterProperties(VstInt32 /*index*/, VstParameterProperties* /*properties*/) { return false; }
     virtual bool updateDisplay();
 
     VstIntPtr dispatcher(VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr, float opt) override;

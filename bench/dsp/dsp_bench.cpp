@@ -16,7 +16,7 @@
 #include "dsp/processor.h"
 #include "dsp/stage_models.h"
 #include "dsp/tuning.h"
-#include "effect/factory_programs.h"
+#include "model/factory_programs.h"
 
 namespace {
 

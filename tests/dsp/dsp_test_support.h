@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "dsp/processor.h"
-#include "effect/factory_programs.h"
+#include "model/factory_programs.h"
 
 // Replays a factory program the way the effect does after construction and at a program change.
 template <class Model>

@@ -231,7 +231,7 @@ TEST(Mapping, SwitchThresholds) {
                                  : c.index == kEmpmode1 ? d.emp1Mode
                                  : c.index == kEmpmode2 ? d.emp2Mode
                                                         : d.outputStage.driveMode;
-        EXPECT_EQ(got, c.mode) << kParameterNames[c.index] << " " << c.value;
+        EXPECT_EQ(got, c.mode) << kParameters[c.index].name << " " << c.value;
     }
     p->setParameter(kOutvol, 1.0f);
     EXPECT_EQ(p->derived().outputGain, 0.5);

@@ -9,7 +9,7 @@
 #include <cstdint>
 
 #include "dsp/tuning.h"
-#include "effect/parameters.h"
+#include "model/parameters.h"
 
 class ReferenceChain {
 public:

@@ -97,13 +97,13 @@ TEST(BadValues, EveryParameterRecoversAfterABadValue) {
             // A chain state that is huge but finite may still overflow during the first block
             // after the value is restored; from the second block on the output is finite.
             for (std::size_t i = 512; i < rest.size(); ++i)
-                ASSERT_TRUE(std::isfinite(rest.left[i])) << kParameterNames[index] << " " << bad << " at " << i;
+                ASSERT_TRUE(std::isfinite(rest.left[i])) << kParameters[index].name << " " << bad << " at " << i;
             // Audibly back within four blocks of 2048 samples (what is left then is the DC
             // blocker's slow settling, 464 samples per e-fold), and the same sound after that.
             EXPECT_LT(maxDifference(slice(rest, 8192 - 2048, 2048), slice(reference, 8192, 2048)), 0.01)
-                << kParameterNames[index] << " " << bad;
+                << kParameters[index].name << " " << bad;
             EXPECT_LT(maxDifference(slice(rest, 16384 - 2048, 4096), refTail), 1e-5)
-                << kParameterNames[index] << " " << bad;
+                << kParameters[index].name << " " << bad;
         }
     }
 }

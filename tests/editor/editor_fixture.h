@@ -13,11 +13,11 @@
 #include "controls/cselectbutton.h"
 #include "controls/csimplebutton.h"
 #include "editor/gui_editor.h"
-#include "effect/factory_programs.h"
-#include "effect/parameters.h"
 #include "effect/quorvane.h"
 #include "gui/headless/headless.h"
 #include "gui/vstgui.h"
+#include "model/factory_programs.h"
+#include "model/parameters.h"
 
 struct RecordedCall {
     VstInt32 opcode;

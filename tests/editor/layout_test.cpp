@@ -4,7 +4,7 @@
 
 #include "controls/clabel.h"
 #include "editor_fixture.h"
-#include "effect/factory_programs.h"
+#include "model/factory_programs.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "editor_fixture.h"
+#include "model/editor_tags.h"
 
 namespace {
 

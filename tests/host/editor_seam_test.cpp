@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "effect/editor_factory.h"
-#include "effect/factory_programs.h"
 #include "effect/quorvane.h"
+#include "model/factory_programs.h"
 #include "vst/aeffeditor.h"
 
 // This test program builds the effect without the real editor.

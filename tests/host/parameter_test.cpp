@@ -1,9 +1,10 @@
 // Parameter names, labels, display texts and storage as a host sees them.
 #include <cmath>
+#include <cstring>
 #include <limits>
 
-#include "effect/factory_programs.h"
-#include "effect/parameters.h"
+#include "model/factory_programs.h"
+#include "model/parameters.h"
 #include "tests/host/plugin_fixture.h"
 
 namespace {
@@ -102,6 +103,57 @@ TEST_F(ParameterTest, HugeAndNonFiniteValuesDisplaySafely) {
             EXPECT_LE(text.size(), 8u) << text;
         }
     }
+}
+
+// What generic host controls cannot guess: which parameters are on/off switches and
+// which pick one of three modes. The continuous ones keep the host's plain 0..1 control.
+TEST_F(ParameterTest, PropertiesTellSwitchesAndModes) {
+    enum Want { Plain, Switch, ThreeModes };
+    const Want want[kNumParams] = {
+        Switch, ThreeModes, Plain,  Plain, ThreeModes, Plain,      Switch, Switch, Plain,
+        Plain,  Plain,      Switch, Switch, Plain,     ThreeModes, Plain,  Plain,  Plain,
+        Switch, Switch,     Plain,  ThreeModes, Plain, Plain,      Plain,
+    };
+    PluginInstance plugin(pluginLibrary());
+    for (int i = 0; i < kNumParams; ++i) {
+        SCOPED_TRACE(plugin.parameterName(i));
+        VstParameterProperties p;
+        std::memset(&p, 0xab, sizeof p);  // hosts need not clear the record
+        const VstIntPtr answer = plugin.dispatch(effGetParameterProperties, i, 0, &p);
+        if (want[i] == Plain) {
+            EXPECT_EQ(answer, 0);
+            EXPECT_EQ(static_cast<unsigned char>(p.label[0]), 0xab) << "the record is left as it was";
+            continue;
+        }
+        ASSERT_EQ(answer, 1);
+        // The name the host already shows; never the unit label.
+        EXPECT_STREQ(p.label, plugin.parameterName(i).c_str());
+        EXPECT_STREQ(p.shortLabel, "");
+        EXPECT_STREQ(p.categoryLabel, "");
+        EXPECT_EQ(p.minInteger, 0);
+        EXPECT_EQ(p.maxInteger, 0);
+        EXPECT_EQ(p.displayIndex, 0);
+        EXPECT_EQ(p.category, 0);
+        if (want[i] == Switch) {
+            EXPECT_EQ(p.flags, kVstParameterIsSwitch);
+        } else {
+            // 0, 0.5 and 1: the value range stays 0..1, each position its own mode.
+            EXPECT_EQ(p.flags, kVstParameterUsesFloatStep);
+            EXPECT_EQ(p.stepFloat, 0.5f);
+            EXPECT_EQ(p.smallStepFloat, 0.5f);
+            EXPECT_EQ(p.largeStepFloat, 0.5f);
+        }
+    }
+    // Names, labels and display texts are what they were.
+    EXPECT_EQ(plugin.parameterLabel(kMonomode), "switch");
+    EXPECT_EQ(plugin.parameterDisplay(kEmpmode), "0.000000");
+
+    for (VstInt32 index : {25, -1, INT32_MIN}) {
+        VstParameterProperties p{};
+        EXPECT_EQ(plugin.dispatch(effGetParameterProperties, index, 0, &p), 0);
+        EXPECT_EQ(p.flags, 0);
+    }
+    EXPECT_EQ(plugin.dispatch(effGetParameterProperties, kBypass, 0, nullptr), 0);
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 #include <cstring>
 #include <string>
 
-#include "effect/factory_programs.h"
+#include "model/factory_programs.h"
 #include "tests/host/plugin_fixture.h"
 
 namespace {

@@ -1,6 +1,5 @@
 // The figures the editor's face shows, in the renderer's listing and accepted by --set.
-#include "editor/face_readout.h"
-#include "effect/parameters.h"
+#include "model/parameters.h"
 #include "tests/render/render_support.h"
 #include "tools/cli/face_values.h"
 
@@ -41,7 +40,7 @@ TEST_F(RenderTest, SettingsTakeTheFacesFigures) {
 
 // Every whole hertz a frequency display can show is reached, by the smallest value that shows it.
 TEST(FaceFigures, EveryWholeHertzLandsWhereTheFaceShowsIt) {
-    for (const auto& [index, name, top] : {std::tuple{kFreq1, "Freq1", kFreq1TopHz}, std::tuple{kFreq2, "Freq2", kFreq2TopHz}}) {
+    for (const auto& [index, name, top] : {std::tuple{kFreq1, "Freq1", 5512}, std::tuple{kFreq2, "Freq2", 10000}}) {
         for (int hz = 0; hz <= top; ++hz) {
             const auto face = valueFromFace(index, name, std::to_string(hz) + "Hz");
             ASSERT_TRUE(face.has_value()) << hz;

@@ -8,7 +8,7 @@
 #include <cstring>
 #include <limits>
 
-#include "effect/factory_programs.h"
+#include "model/factory_programs.h"
 #include "tests/validation/validation_support.h"
 
 namespace {
@@ -144,9 +144,9 @@ void checkParameterRecovery(int index, float bad, int blocks) {
     validation::render(*unspoilt, before, {kBlock});
     plugin->setParameter(index, kFactoryPrograms[kProgram].values[index]);
     const Recovery r = compareRecovery(*plugin, *unspoilt, blocks);
-    EXPECT_TRUE(r.finite) << kParameterNames[index] << " = " << bad;
+    EXPECT_TRUE(r.finite) << kParameters[index].name << " = " << bad;
     EXPECT_LT(r.difference, 0.3 * r.processedLevel)
-        << kParameterNames[index] << " = " << bad << ": processed level " << r.processedLevel;
+        << kParameters[index].name << " = " << bad << ": processed level " << r.processedLevel;
 }
 
 // A NaN or an infinity is cleared at the end of the block it spoilt, so the processed

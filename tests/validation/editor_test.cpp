@@ -8,7 +8,7 @@
 #include <functional>
 #include <limits>
 
-#include "effect/factory_programs.h"
+#include "model/factory_programs.h"
 #include "tests/validation/editor_user.h"
 
 namespace {
@@ -223,7 +223,7 @@ TEST(Editor, AProgramPickedInTheMenuReachesHostsThroughAutomation) {
         hostView[static_cast<std::size_t>(index)] = edits[k + 1].opt;
         ++reported;
     }
-    for (int i = 0; i < kNumParams; ++i) EXPECT_EQ(hostView[i], plugin.getParameter(i)) << kParameterNames[i];
+    for (int i = 0; i < kNumParams; ++i) EXPECT_EQ(hostView[i], plugin.getParameter(i)) << kParameters[i].name;
     EXPECT_GT(reported, 3);
 
     // The host's own program change is its own knowledge: nothing comes back.

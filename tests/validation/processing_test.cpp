@@ -4,7 +4,7 @@
 #include <cstring>
 #include <random>
 
-#include "effect/factory_programs.h"
+#include "model/factory_programs.h"
 #include "tests/validation/validation_support.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include <thread>
 #include <vector>
 
-#include "effect/factory_programs.h"
+#include "model/factory_programs.h"
 #include "tests/validation/validation_support.h"
 
 namespace {

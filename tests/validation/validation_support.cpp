@@ -17,7 +17,7 @@
 #include <mutex>
 #include <random>
 
-#include "effect/factory_programs.h"
+#include "model/factory_programs.h"
 #include "tests/gui_x11/xvfb_server.h"
 
 #if defined(__SANITIZE_THREAD__)

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "effect/parameters.h"
+#include "model/parameters.h"
 #include "tests/host/plugin_fixture.h"
 
 struct _XDisplay;

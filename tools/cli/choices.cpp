@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "effect/parameters.h"
+#include "model/parameters.h"
 #include "tools/cli/arguments.h"
 #include "tools/cli/face_values.h"
 #include "tools/cli/names.h"

@@ -9,7 +9,8 @@
 
 #include "controls/select_states.h"
 #include "editor/face_readout.h"
-#include "effect/parameters.h"
+#include "model/bands.h"
+#include "model/parameters.h"
 #include "tools/cli/arguments.h"
 
 namespace {
@@ -48,8 +49,9 @@ FaceControl faceOf(int index) {
     }
 }
 
-float frequencyReadout(int band, float value) { return band == 1 ? freq1Readout(value) : freq2Readout(value); }
-int topHz(int band) { return band == 1 ? kFreq1TopHz : kFreq2TopHz; }
+const ParameterInfo& frequencyOf(int band) { return kParameters[kBands[band - 1].freq]; }
+float frequencyReadout(int band, float value) { return editorDisplayValue(frequencyOf(band), value); }
+int topHz(int band) { return static_cast<int>(frequencyOf(band).displayScale); }
 
 std::string text256(void (*format)(float, char*), float readout) {
     char text[256];
@@ -95,7 +97,7 @@ std::string faceText(int index, float value) {
         case Face::onOff: return value != 0.0f ? "on" : "off";
         case Face::selector: return face.states[selectState(value)];
         case Face::knob: return std::to_string(static_cast<int>(std::lround(value * 100.0f))) + "%";
-        case Face::gain: return text256(gainText, gainReadout(value));
+        case Face::gain: return text256(gainText, editorDisplayValue(kParameters[index], value));
         case Face::frequency: return text256(hzText, frequencyReadout(face.band, value));
         case Face::unused: break;
     }
@@ -164,7 +166,7 @@ std::optional<FaceValue> valueFromFace(int index, const std::string& name, const
 bool hasQuorvaneFace(const std::vector<std::string>& names) {
     if (names.size() != static_cast<std::size_t>(kNumParams)) return false;
     for (int i = 0; i < kNumParams; ++i) {
-        if (names[static_cast<std::size_t>(i)] != kParameterNames[i]) return false;
+        if (names[static_cast<std::size_t>(i)] != kParameters[i].name) return false;
     }
     return true;
 }

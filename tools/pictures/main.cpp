@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "effect/factory_programs.h"
+#include "model/factory_programs.h"
 #include "tools/pictures/pictures.h"
 #include "tools/text/text.h"
 

@@ -6,8 +6,8 @@
 
 #include "dsp/stage_models.h"
 #include "dsp/tuning.h"
-#include "effect/parameters.h"
 #include "effect/quorvane.h"
+#include "model/parameters.h"
 
 // The pictures need no editor.
 AEffEditor* createEditor(AudioEffectX*) { return nullptr; }

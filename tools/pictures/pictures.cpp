@@ -3,8 +3,8 @@
 #include <cmath>
 #include <cstdio>
 
-#include "effect/factory_programs.h"
-#include "effect/parameters.h"
+#include "model/factory_programs.h"
+#include "model/parameters.h"
 #include "tools/pictures/chart.h"
 #include "tools/pictures/measure.h"
 

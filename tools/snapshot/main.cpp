@@ -14,12 +14,12 @@
 #include <string>
 #include <vector>
 
-#include "effect/factory_programs.h"
-#include "effect/parameters.h"
 #include "effect/quorvane.h"
-#include "quorvane_version.h"
 #include "gui/aeffguieditor.h"
 #include "gui/headless/headless.h"
+#include "model/factory_programs.h"
+#include "model/parameters.h"
+#include "quorvane_version.h"
 #include "tools/cli/arguments.h"
 #include "tools/cli/choices.h"
 #include "tools/cli/usage_error.h"
@@ -115,7 +115,8 @@ std::vector<std::string> programNames() {
 // Throws UsageError.
 SnapshotOptions parseOptions(const std::vector<std::string>& arguments) {
     SnapshotOptions options;
-    const std::vector<std::string> parameterNames(std::begin(kParameterNames), std::end(kParameterNames));
+    std::vector<std::string> parameterNames;
+    for (const ParameterInfo& p : kParameters) parameterNames.emplace_back(p.name);
     ArgumentReader reader(arguments);
     while (reader.next()) {
         const std::string& option = reader.current();
@@ -166,7 +167,7 @@ int main(int argc, char** argv) {
     }
     for (const ChosenSetting& setting : options.settings) {
         if (!setting.note.empty())
-            std::fprintf(stderr, "quorvane-snapshot: %s is %s\n", kParameterNames[setting.index], setting.note.c_str());
+            std::fprintf(stderr, "quorvane-snapshot: %s is %s\n", kParameters[setting.index].name, setting.note.c_str());
     }
     const char* output = options.output.c_str();
 

@@ -1,7 +1,15 @@
-#include "effect/factory_programs.h"
+// The nine factory programs, by parameter index. The effect fills its bank from them and
+// the editor lists their names.
+#pragma once
 
-// Columns are the parameter indices 0..24 (see effect/parameters.h).
-const FactoryProgram kFactoryPrograms[kNumPrograms] = {
+#include "model/parameters.h"
+
+struct FactoryProgram {
+    char name[24];             // the string, then NUL up to the end
+    float values[kNumParams];  // by parameter index
+};
+
+inline constexpr FactoryProgram kFactoryPrograms[kNumPrograms] = {
     {"Default",
      {0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0.5f, 0.2f, 0, 0, 0, 0, 0, 0.5f, 0.5f, 0}},
     {"Push it good",

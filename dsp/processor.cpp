@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "dsp/chain.h"
+#include "dsp/stage_pair.h"
 
 namespace {
 
@@ -33,7 +34,6 @@ QV_HOT inline bool allFinite(const FrontState& s1, const Stage2PartState& s2, co
 }
 
 constexpr std::int32_t kRun = 128;  // samples per run of the chain's parts
-constexpr std::int32_t kLag = 4;   // how far stage 2 runs behind stage 1
 constexpr std::int32_t kShortBlock = 2;  // blocks up to this long go sample by sample
 
 // The stage polynomials are unbounded: abrupt settings or huge input can overflow the
@@ -44,10 +44,80 @@ QV_HOT inline float narrowOutput(double v) {
     return std::fabs(narrowed) <= std::numeric_limits<float>::max() ? narrowed : 0.0f;
 }
 
-// One run of m <= kRun samples with the same coefficients: chain inputs x and gains in,
-// output samples out; returns the last output before narrowing. Each part of the chain
-// goes over the whole run before the next; every part still sees the samples in order.
+// The high-pass of samples from..to-1 and stage 1's drive term, which has no memory, in pairs.
+QV_HOT inline void highpassAndDrive(FrontState& s1, const ChainCoefficients& c, const double* x, double* h,
+                                    double* drive, std::int32_t from, std::int32_t to) {
+    for (std::int32_t k = from; k < to; ++k) h[k] = highpassPart(s1, c, x[k]);
+    forPairs(to - from, [&](std::int32_t k, std::int32_t n) {
+        storePair(drive + from + k, stage1DrivePair(c.stage1, loadPair(h + from + k, n)), n);
+    });
+}
 
+QV_HOT inline double outputLadderSample(OutputPartState& s3, const ChainCoefficients& c, double h, double out1,
+                                        double out2) {
+    const __m128d in = outputLadderInputPair(c, _mm_set_sd(h), _mm_set_sd(out1), _mm_set_sd(out2));
+    return outputLadderPart(s3, c, _mm_cvtsd_f64(in));
+}
+
+// Stage 2 runs kLag samples behind stage 1, far enough for its input to be ready, so that
+// the two stages' feedback loops overlap in the processor's pipeline.
+constexpr std::int32_t kLag = 4;
+// With both stages running, each step also takes the high-pass kAhead samples ahead of
+// stage 1 and the output ladder kLadderLag behind stage 2: four independent recurrences
+// side by side. (Taking the curve and the DC blocker in as well was slower.)
+constexpr std::int32_t kAhead = 2;
+constexpr std::int32_t kLadderLag = 2;
+
+// Up to stage 2 for a run of m samples: fill h, out1, out2, and y as far as the output
+// ladder got; return how far that is. Stage by stage where a stage is held ...
+std::int32_t stagesInTurn(FrontState& s1, Stage2PartState& s2, const ChainCoefficients& c, const double* x, double* h,
+                          double* out1, double* out2, std::int32_t m) {
+    double drive[kRun];
+    highpassAndDrive(s1, c, x, h, drive, 0, m);
+    const std::int32_t lag = std::min(kLag, m);
+    for (std::int32_t k = 0; k < lag; ++k) out1[k] = stage1Part(s1, c, drive[k]);
+    for (std::int32_t k = lag; k < m; ++k) {
+        out1[k] = stage1Part(s1, c, drive[k]);
+        out2[k - lag] = stage2Part(s2, c, out1[k - lag], h[k - lag]);
+    }
+    for (std::int32_t k = m - lag; k < m; ++k) out2[k] = stage2Part(s2, c, out1[k], h[k]);
+    return 0;
+}
+// ... and with both stages in one pair of lanes where both run.
+std::int32_t stagesPipelined(FrontState& s1, Stage2PartState& s2, OutputPartState& s3, const ChainCoefficients& c,
+                             const double* x, double* h, double* out1, double* out2, double* y, std::int32_t m) {
+    double drive[kRun];
+    highpassAndDrive(s1, c, x, h, drive, 0, std::min(m, kLag + kAhead));
+    const std::int32_t lag = std::min(kLag, m);
+    for (std::int32_t k = 0; k < lag; ++k) out1[k] = stage1Part(s1, c, drive[k]);
+    StagePairState pair = packStages(s1.ladder, s2.ladder);
+    const StagePairCoefficients pc = pairCoefficients(c.stage1, c.gain1Factor, c.stage2, c.gain2Factor);
+    std::int32_t ladderDone = 0;
+    for (std::int32_t k = lag; k < m; ++k) {
+        if (const std::int32_t a = k + kAhead; a < m) {
+            h[a] = highpassPart(s1, c, x[a]);
+            drive[a] = stage1Drive(c.stage1, h[a]);
+        }
+        const __m128d out = stagePairStep(pair, pc, drive[k], out1[k - lag] + h[k - lag]);
+        _mm_store_sd(out1 + k, out);
+        _mm_storeh_pd(out2 + k - lag, out);
+        if (const std::int32_t j = k - lag - kLadderLag; j >= 0) {
+            y[j] = outputLadderSample(s3, c, h[j], out1[j], out2[j]);
+            ladderDone = j + 1;
+        }
+    }
+    unpackStages(pair, s1.ladder, s2.ladder);
+    if (m > lag) {
+        s1.stage1Out = out1[m - 1];
+        s2.stage2Out = out2[m - lag - 1];
+    }
+    for (std::int32_t k = m - lag; k < m; ++k) out2[k] = stage2Part(s2, c, out1[k], h[k]);
+    return ladderDone;
+}
+
+// One run of m <= kRun samples with the same coefficients: chain inputs x and gains in,
+// output samples out; returns the last output before narrowing. The parts go over the run
+// in passes, a few side by side; every part still sees the samples in order.
 double runChain(FrontState& front, Stage2PartState& middle, OutputPartState& back,
                 const ChainCoefficients& coefficients, const double* x, const double* gain, std::int32_t m, float* outL,
                 float* outR) {
@@ -56,31 +126,14 @@ double runChain(FrontState& front, Stage2PartState& middle, OutputPartState& bac
     Stage2PartState s2 = middle;
     OutputPartState s3 = back;
     const ChainCoefficients& c = coefficients;
-    double h[kRun], out1[kRun], out2[kRun];
-    double drive[kRun];
-    // The high-pass is a recurrence; stage 1's drive term has no memory, so it goes in pairs.
-    for (std::int32_t k = 0; k < m; ++k) h[k] = highpassPart(s1, c, x[k]);
-    forPairs(m, [&](std::int32_t k, std::int32_t n) {
-        storePair(drive + k, stage1DrivePair(c.stage1, loadPair(h + k, n)), n);
-    });
-    // Stage 2 runs kLag samples behind stage 1, far enough for its input to be ready, so
-    // that the two stages' feedback loops overlap in the processor's pipeline.
-    const std::int32_t lag = std::min(kLag, m);
-    for (std::int32_t k = 0; k < lag; ++k) out1[k] = stage1Part(s1, c, drive[k]);
-    for (std::int32_t k = lag; k < m; ++k) {
-        out1[k] = stage1Part(s1, c, drive[k]);
-        out2[k - lag] = stage2Part(s2, c, out1[k - lag], h[k - lag]);
-    }
-    for (std::int32_t k = m - lag; k < m; ++k) out2[k] = stage2Part(s2, c, out1[k], h[k]);
-    // The output part in passes: the ladder input in pairs, then the ladder, the curve in
-    // pairs, and the DC blocker with the mix; each pass keeps a short chain of dependent
-    // operations per sample, so that more samples overlap.
-    double ladderIn[kRun], y[kRun], w[kRun];
-    forPairs(m, [&](std::int32_t k, std::int32_t n) {
-        const __m128d in = outputLadderInputPair(c, loadPair(h + k, n), loadPair(out1 + k, n), loadPair(out2 + k, n));
-        storePair(ladderIn + k, in, n);
-    });
-    for (std::int32_t k = 0; k < m; ++k) y[k] = outputLadderPart(s3, c, ladderIn[k]);
+    double h[kRun], out1[kRun], out2[kRun], y[kRun], w[kRun];
+    const std::int32_t ladderDone = c.runStage1 && c.runStage2
+                                        ? stagesPipelined(s1, s2, s3, c, x, h, out1, out2, y, m)
+                                        : stagesInTurn(s1, s2, c, x, h, out1, out2, m);
+    // The rest of the output part in passes: the ladder, the curve in pairs, the DC blocker
+    // with the mix; each keeps a short chain of dependent operations per sample, so that
+    // more samples overlap.
+    for (std::int32_t k = ladderDone; k < m; ++k) y[k] = outputLadderSample(s3, c, h[k], out1[k], out2[k]);
     outputCurveRun(y, w, m, c.outputStage.driveMode, c.outputStage.curveCubic);
     double last = 0.0;
     for (std::int32_t k = 0; k < m; ++k) {

@@ -67,6 +67,7 @@ constexpr std::int32_t kLag = 4;
 // side by side. (Taking the curve and the DC blocker in as well was slower.)
 constexpr std::int32_t kAhead = 2;
 constexpr std::int32_t kLadderLag = 2;
+constexpr std::int32_t kPipelinedRun = 8;  // shorter runs: filling the pipeline costs more than it saves
 
 // Up to stage 2 for a run of m samples: fill h, out1, out2, and y as far as the output
 // ladder got; return how far that is. Stage by stage where a stage is held ...
@@ -127,7 +128,7 @@ double runChain(FrontState& front, Stage2PartState& middle, OutputPartState& bac
     OutputPartState s3 = back;
     const ChainCoefficients& c = coefficients;
     double h[kRun], out1[kRun], out2[kRun], y[kRun], w[kRun];
-    const std::int32_t ladderDone = c.runStage1 && c.runStage2
+    const std::int32_t ladderDone = c.runStage1 && c.runStage2 && m >= kPipelinedRun
                                         ? stagesPipelined(s1, s2, s3, c, x, h, out1, out2, y, m)
                                         : stagesInTurn(s1, s2, c, x, h, out1, out2, m);
     // The rest of the output part in passes: the ladder, the curve in pairs, the DC blocker

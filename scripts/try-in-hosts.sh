@@ -6,12 +6,16 @@
 #      project's own renderer on the same input.
 #   2. Audacity 3.2 under Xvfb: the effect applied to the same input through
 #      mod-script-pipe, exported and compared with the renderer.
-# Not part of the test command: it needs Ardour 7, Audacity, Xvfb and sox
-# (apt-get install ardour audacity xvfb sox). Everything it writes stays in
+#   3. MusE 4.1 under Xvfb on a private JACK dummy server: "Enhance" picked in
+#      the plug-in's own editor (xdotool), the project saved, and the controls
+#      MusE saved compared with that factory program. MusE follows automation
+#      only, so this shows that a pick in the editor reaches the host.
+# Not part of the test command: it needs Ardour 7, Audacity, MusE, JACK, Xvfb,
+# xdotool and sox (apt-get install ardour audacity muse jackd2 xvfb xdotool sox). Everything it writes stays in
 # $HOSTS_WORK (default /tmp/quorvane-hosts): private config, cache and home
 # folders, so the user's own host settings are never touched.
 #
-# Usage: scripts/try-in-hosts.sh [ardour|audacity]...   (default: both)
+# Usage: scripts/try-in-hosts.sh [ardour|audacity|muse]...   (default: all three)
 # Environment: HOSTS_BUILD (build folder, default build-hosts), HOSTS_WORK,
 #              HOSTS_SKIP_BUILD=1 (test the libraries already built there),
 #              HOSTS_PROGRAMS (factory programs for Ardour, default "0 1 3 7 8").
@@ -22,7 +26,7 @@ build="${HOSTS_BUILD:-$root/build-hosts}"
 work="${HOSTS_WORK:-/tmp/quorvane-hosts}"
 programs="${HOSTS_PROGRAMS:-0 1 3 7 8}"
 steps=("$@")
-[ ${#steps[@]} -eq 0 ] && steps=(ardour audacity)
+[ ${#steps[@]} -eq 0 ] && steps=(ardour audacity muse)
 
 failures=0
 pass() { echo "PASS $*"; }
@@ -215,6 +219,89 @@ EOF
         pass "audacity: the first 2048 frames are processed"
     else
         fail "audacity: the first 2048 frames differ from the renderer ($(compare "$h/default.wav" --silent-prefix))"
+    fi
+}
+
+# Starts a private Xvfb and sets `display` to its number.
+private_display() {
+    local folder="$1"
+    display=""
+    exec 9>"$folder/display"
+    Xvfb -displayfd 9 -screen 0 1280x1024x24 -nolisten tcp >"$folder/xvfb.log" 2>&1 &
+    started_pids+=($!)
+    for _ in $(seq 50); do display=$(cat "$folder/display"); [ -n "$display" ] && break; sleep 0.1; done
+    exec 9>&-
+}
+
+run_muse() {
+    need muse "apt-get install muse"
+    need jackd "apt-get install jackd2"
+    need Xvfb "apt-get install xvfb"
+    need xdotool "apt-get install xdotool"
+    local m="$work/muse" display window main song
+    mkdir -p "$m/home/.config" "$m/home/.cache" "$m/home/run" "$m/vst"
+    chmod 700 "$m/home/run"
+    cp "$plugin" "$m/vst/Quorvane.so"
+    song="$m/song.med"
+    python3 "$here/muse_project.py" make /usr/share/muse/templates/audio.med "$song" || { fail "muse: no project"; return; }
+    private_display "$m"
+    # MusE needs a timer; a JACK dummy server of our own name gives it one, at the
+    # template project's rate (another rate stops MusE at a question).
+    local server="quorvane-hosts-$$"
+    jackd -n "$server" -r -d dummy -r 44100 -p 1024 >"$m/jack.log" 2>&1 &
+    started_pids+=($!)
+    sleep 2
+    start_muse() {
+        HOME="$m/home" XDG_CONFIG_HOME="$m/home/.config" XDG_CACHE_HOME="$m/home/.cache" XDG_RUNTIME_DIR="$m/home/run" \
+            DISPLAY=":$display" LXVST_PATH="$m/vst" VST_PATH="$m/vst" JACK_DEFAULT_SERVER="$server" \
+            muse -j -J -p -S -I -2 "$@" >>"$m/muse.log" 2>&1 &
+        started_pids+=($!)
+    }
+    # A first start scans the plug-ins and writes MusE's settings, and only a later
+    # one opens the project it is given.
+    start_muse
+    local scan="$m/home/.cache/MusE/MusE/scanner/linux_vst_plugins.scan" first="${started_pids[-1]}"
+    for _ in $(seq 60); do grep -q 'label="Quorvane"' "$scan" 2>/dev/null && break; sleep 1; done
+    sleep 3
+    kill "$first" 2>/dev/null
+    wait "$first" 2>/dev/null
+    grep -q 'label="Quorvane"' "$scan" 2>/dev/null || { fail "muse: the scan did not find the plug-in"; return; }
+    pass "muse: scanned the plug-in"
+    start_muse "$song"
+    export DISPLAY=":$display"
+    for _ in $(seq 60); do window=$(xdotool search --name "Quorvane" 2>/dev/null | head -1); [ -n "$window" ] && break; sleep 1; done
+    if [ -z "$window" ]; then
+        unset DISPLAY; fail "muse: the plug-in's editor never showed (log $m/muse.log)"; return
+    fi
+    pass "muse: project loaded with the plug-in's own editor shown"
+    sleep 3
+    # Without a window manager the editor window lies where MusE put it; the programs
+    # menu is at (300, 161) in it. Its list takes the keyboard: Down five times is Enhance.
+    local x y
+    eval "$(xdotool getwindowgeometry --shell "$window")"
+    x=$((X + 300)) y=$((Y + 161))
+    xdotool mousemove "$x" "$y" click 1
+    sleep 1
+    for _ in 1 2 3 4 5; do xdotool key Down; done
+    xdotool key Return
+    sleep 2
+    # Save: the editor moved off the menu bar, the main window given the keyboard.
+    main=$(xdotool search --name "MusE Project" | head -1)
+    xdotool windowmove "$window" 800 600
+    sleep 1
+    cp "$song" "$m/song-before-save.med"
+    xdotool windowfocus "$main"
+    sleep 0.5
+    xdotool key --clearmodifiers ctrl+s
+    for _ in $(seq 20); do cmp -s "$song" "$m/song-before-save.med" || break; sleep 0.5; done
+    unset DISPLAY
+    if cmp -s "$song" "$m/song-before-save.med"; then
+        fail "muse: the project was not saved"; return
+    fi
+    if python3 "$here/muse_project.py" check "$song" "$root/model/factory_programs.h" Enhance >"$m/check.txt"; then
+        pass "muse: the saved project holds Enhance, picked in the editor"
+    else
+        cat "$m/check.txt"; fail "muse: the saved project does not hold the program picked in the editor"
     fi
 }
 

@@ -4,6 +4,8 @@
 #include <mutex>
 
 #include "gui/cbitmap.h"
+#include "gui/sans_face.h"
+#include "resources/embedded.h"
 
 namespace {
 // The one holder of the process and the number of editor objects using it. Effect
@@ -12,35 +14,45 @@ namespace {
 std::mutex bitmapManagerLock;
 CBitmapManager* bitmapManager = nullptr;
 std::int32_t bitmapManagerUsers = 0;
+
+// The image with this resource id; its bytes live in the library, so its pixels can wait
+// for the first use.
+CBitmap* resourceBitmap(long id) {
+    const EmbeddedData png = findEmbeddedResource(static_cast<int>(id));
+    return new CBitmap(png.bytes, png.size, CBitmap::Decoding::OnFirstUse);
+}
 }  // namespace
 
 CBitmapManager::CBitmapManager() {
+    // The kit draws the editor's text with the face built in beside the images.
+    const EmbeddedData face = embeddedSansFace();
+    setSansFaceData(face.bytes, face.size);
     // Each image is made once, in this order; it decodes itself when first drawn.
-    background = new CBitmap(bmpBackground);
-    knobGain = new CBitmap(bmpKnobGain);
-    knobDry = new CBitmap(bmpKnobDry);
-    knobSmall = new CBitmap(bmpKnobSmall);
-    pointer = new CBitmap(bmpPointer);
-    buttonOnOff = new CBitmap(bmpButtonOnOff);
-    buttonSolo = new CBitmap(bmpButtonSolo);
-    buttonFlip = new CBitmap(bmpButtonFlip);
-    selectMono = new CBitmap(bmpSelectMono);
-    selectEmphasis = new CBitmap(bmpSelectEmphasis);
-    selectPullPush = new CBitmap(bmpSelectPullPush);
-    tintMaster = new CBitmap(bmpTintMaster);
-    tintBand1 = new CBitmap(bmpTintBand1);
-    tintBand2 = new CBitmap(bmpTintBand2);
-    shadeMaster = new CBitmap(bmpShadeMaster);
-    shadeBand1 = new CBitmap(bmpShadeBand1);
-    shadeBand2 = new CBitmap(bmpShadeBand2);
-    washBand1 = new CBitmap(bmpWashBand1);
-    washBand2 = new CBitmap(bmpWashBand2);
-    washMaster = new CBitmap(bmpWashMaster);
-    menuMarker = new CBitmap(bmpMenuMarker);
-    helpPicture = new CBitmap(bmpHelpPicture);
-    empty = new CBitmap(bmpEmpty);
-    helpButton = new CBitmap(bmpHelpButton);
-    manualLink = new CBitmap(bmpManualLink);
+    background = resourceBitmap(bmpBackground);
+    knobGain = resourceBitmap(bmpKnobGain);
+    knobDry = resourceBitmap(bmpKnobDry);
+    knobSmall = resourceBitmap(bmpKnobSmall);
+    pointer = resourceBitmap(bmpPointer);
+    buttonOnOff = resourceBitmap(bmpButtonOnOff);
+    buttonSolo = resourceBitmap(bmpButtonSolo);
+    buttonFlip = resourceBitmap(bmpButtonFlip);
+    selectMono = resourceBitmap(bmpSelectMono);
+    selectEmphasis = resourceBitmap(bmpSelectEmphasis);
+    selectPullPush = resourceBitmap(bmpSelectPullPush);
+    tintMaster = resourceBitmap(bmpTintMaster);
+    tintBand1 = resourceBitmap(bmpTintBand1);
+    tintBand2 = resourceBitmap(bmpTintBand2);
+    shadeMaster = resourceBitmap(bmpShadeMaster);
+    shadeBand1 = resourceBitmap(bmpShadeBand1);
+    shadeBand2 = resourceBitmap(bmpShadeBand2);
+    washBand1 = resourceBitmap(bmpWashBand1);
+    washBand2 = resourceBitmap(bmpWashBand2);
+    washMaster = resourceBitmap(bmpWashMaster);
+    menuMarker = resourceBitmap(bmpMenuMarker);
+    helpPicture = resourceBitmap(bmpHelpPicture);
+    empty = resourceBitmap(bmpEmpty);
+    helpButton = resourceBitmap(bmpHelpButton);
+    manualLink = resourceBitmap(bmpManualLink);
 }
 
 CBitmapManager::~CBitmapManager() {

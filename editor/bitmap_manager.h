@@ -1,6 +1,7 @@
 // The 25 editor images, made once per process and shared by every editor object. Each
 // decodes its pixels when an editor first draws it, so scanning and creating instances
-// decode nothing, and later instances and editors reuse what was decoded.
+// decode nothing, and later instances and editors reuse what was decoded. The holder also
+// hands the kit the text face built into the library.
 // acquireBitmapManager() at the start of an editor's construction, releaseBitmapManager()
 // first in its destruction; the last release deletes the holder, a later first acquire
 // decodes the images anew. Both take a lock, so effect instances may be created and

@@ -11,7 +11,7 @@
 #include <atomic>
 #include <cstdint>
 
-#include "gui/aeffguieditor.h"
+#include "editor/aeffguieditor.h"
 #include "gui/ccontrollistener.h"
 #include "gui/relaxed.h"
 #include "model/parameters.h"

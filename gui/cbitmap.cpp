@@ -9,7 +9,6 @@
 #include <new>
 
 #include "gui/cdrawcontext.h"
-#include "resources/embedded.h"
 
 namespace {
 
@@ -90,23 +89,23 @@ bool readPngSize(const unsigned char* data, std::size_t size, CCoord& width, CCo
 
 }  // namespace
 
-CBitmap::CBitmap(std::int32_t resourceId) {
-    const EmbeddedData data = findEmbeddedResource(resourceId);
-    if (!readPngSize(data.bytes, data.size, width, height)) return;
-    resourceBytes = data.bytes;
-    resourceSize = data.size;
-}
-
-CBitmap::CBitmap(const void* pngData, std::size_t size) {
-    decode(static_cast<const unsigned char*>(pngData), size, width, height);
+CBitmap::CBitmap(const void* pngData, std::size_t size, Decoding decoding) {
+    const auto* bytes = static_cast<const unsigned char*>(pngData);
+    if (decoding == Decoding::OnFirstUse) {
+        if (!readPngSize(bytes, size, width, height)) return;
+        keptBytes = bytes;
+        keptSize = size;
+        return;
+    }
+    decode(bytes, size, width, height);
     decoded.store(true, std::memory_order_release);
 }
 
-void CBitmap::decodeResourceOnce() const {
-    std::call_once(resourceDecoded, [this] {
-        if (resourceBytes) {
+void CBitmap::decodeKeptBytesOnce() const {
+    std::call_once(keptBytesDecoded, [this] {
+        if (keptBytes) {
             CCoord w = 0, h = 0;
-            decode(resourceBytes, resourceSize, w, h, width, height);
+            decode(keptBytes, keptSize, w, h, width, height);
         }
         decoded.store(true, std::memory_order_release);
     });
@@ -115,7 +114,7 @@ void CBitmap::decodeResourceOnce() const {
 bool CBitmap::isDecoded() const { return decoded.load(std::memory_order_acquire); }
 
 cairo_surface_t* CBitmap::getSurface() const {
-    if (!isDecoded()) decodeResourceOnce();
+    if (!isDecoded()) decodeKeptBytesOnce();
     return surface;
 }
 

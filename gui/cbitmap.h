@@ -1,11 +1,12 @@
 // A decoded image: premultiplied 32-bit ARGB pixels held as a cairo image surface.
-// Created from an embedded PNG resource id or from PNG bytes in memory; data that is
-// missing, truncated or not a PNG gives an empty 0 × 0 bitmap that draws nothing.
+// Created from PNG bytes handed in by its owner; data that is missing, truncated or not
+// a PNG gives an empty 0 × 0 bitmap that draws nothing.
 //
-// A resource image knows its size from the PNG header at once but decodes its pixels
-// only when first drawn (or asked for them): hosts scan plug-ins and create instances
-// that never open an editor, and those must not pay for decoding. The first use decodes
-// exactly once, whichever thread gets there first; every later use reads the result.
+// Bytes that outlive the bitmap (images built into a library) can wait: the bitmap knows
+// its size from the PNG header at once but decodes its pixels only when first drawn (or
+// asked for them), since hosts scan plug-ins and create instances that never open an
+// editor, and those must not pay for decoding. The first use decodes exactly once,
+// whichever thread gets there first; every later use reads the result.
 #pragma once
 
 #include <cairo.h>
@@ -23,17 +24,18 @@ class CDrawContext;
 
 class CBitmap : public CReferenceCounter {
 public:
-    // The PNG resource with this id (resources/embedded.h); its pixels wait for the first use.
-    explicit CBitmap(std::int32_t resourceId);
-    // PNG file bytes; the bytes are decoded at once and not kept.
-    CBitmap(const void* pngData, std::size_t size);
+    // Now: the bytes are decoded at once and not kept. OnFirstUse: the bytes are kept and
+    // must stay valid as long as the bitmap; the pixels wait for the first use.
+    enum class Decoding : std::uint8_t { Now, OnFirstUse };
+    // PNG file bytes.
+    CBitmap(const void* pngData, std::size_t size, Decoding decoding = Decoding::Now);
     ~CBitmap() override;
     CBitmap(const CBitmap&) = delete;
     CBitmap& operator=(const CBitmap&) = delete;
 
     CCoord getWidth() const { return width; }
     CCoord getHeight() const { return height; }
-    // Whether there are pixels to draw (decodes a resource image that was not used yet).
+    // Whether there are pixels to draw (decodes kept bytes not used yet).
     bool isLoaded() const { return getSurface() != nullptr; }
     // Whether the pixels have been decoded; never decodes.
     bool isDecoded() const;
@@ -43,7 +45,7 @@ public:
     void trimEmptyRows(CCoord& top, CCoord& bottom) const;
     // Whether every pixel of rows [top, bottom) is fully opaque.
     bool rowsOpaque(CCoord top, CCoord bottom) const;
-    // Null for an empty bitmap (decodes a resource image that was not used yet).
+    // Null for an empty bitmap (decodes kept bytes not used yet).
     cairo_surface_t* getSurface() const;
 
     // Draws the part of the image starting at `offset` into `destRect` (view coordinates,
@@ -58,13 +60,13 @@ private:
     // keeps nothing and answers 0 × 0 on failure.
     void decode(const unsigned char* data, std::size_t size, CCoord& decodedWidth, CCoord& decodedHeight,
                 CCoord wantWidth = 0, CCoord wantHeight = 0) const;
-    void decodeResourceOnce() const;
+    void decodeKeptBytesOnce() const;
     bool allocateRowTables(std::uint32_t rows) const;
 
-    // The resource's bytes in the library (null for bitmaps made from bytes).
-    const unsigned char* resourceBytes = nullptr;
-    std::size_t resourceSize = 0;
-    mutable std::once_flag resourceDecoded;
+    // The bytes kept for decoding on first use (null for bitmaps decoded at once).
+    const unsigned char* keptBytes = nullptr;
+    std::size_t keptSize = 0;
+    mutable std::once_flag keptBytesDecoded;
     mutable std::atomic<bool> decoded{false};
     mutable cairo_surface_t* surface = nullptr;
     // Counts of fully transparent and fully opaque rows above each row (height + 1 each),

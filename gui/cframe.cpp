@@ -4,7 +4,6 @@
 
 #include "gui/cbitmap.h"
 #include "gui/cdrawcontext.h"
-#include "gui/coptionmenu.h"
 #include "gui/dirty_region.h"
 
 CFrame::CFrame(const CRect& size, void* systemWindow, VSTGUIEditorInterface* editor)
@@ -25,6 +24,7 @@ CFrame::~CFrame() {
     if (window) window->cancelPopup();
     window.reset();
     popupOwner = nullptr;
+    popupView = nullptr;
     focusView = nullptr;
     removeAll(true);
     cairo_surface_destroy(image);
@@ -109,10 +109,11 @@ void CFrame::showPointer() {
     if (window) window->showPointer();
 }
 
-void CFrame::popupMenu(COptionMenu* menu, const PopupRequest& request) {
-    if (!window) return;
+void CFrame::popupMenu(PopupOwner* owner, const PopupRequest& request) {
+    if (!window || !owner) return;
     if (popupOwner) window->cancelPopup();
-    popupOwner = menu;
+    popupOwner = owner;
+    popupView = owner->popupView();
     window->popupMenu(request);
 }
 
@@ -125,8 +126,9 @@ bool CFrame::inSubtree(const CView* root, const CView* view) const {
 void CFrame::viewRemoved(CView* view) {
     CViewContainer::viewRemoved(view);
     if (inSubtree(view, focusView)) focusView = nullptr;
-    if (inSubtree(view, popupOwner)) {
+    if (popupOwner && inSubtree(view, popupView)) {
         popupOwner = nullptr;
+        popupView = nullptr;
         if (window) window->cancelPopup();
     }
 }
@@ -193,7 +195,8 @@ bool CFrame::platformKeyUp(const CKeyCode& key) {
 void CFrame::platformPopupResult(std::int32_t index) {
     Dispatch dispatch(*this);
     if (closed) return;
-    COptionMenu* menu = popupOwner;
+    PopupOwner* owner = popupOwner;
     popupOwner = nullptr;
-    if (menu && index >= 0) menu->popupChosen(index);
+    popupView = nullptr;
+    if (owner && index >= 0) owner->popupChosen(index);
 }

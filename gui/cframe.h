@@ -7,9 +7,9 @@
 
 #include "gui/cviewcontainer.h"
 #include "gui/platform.h"
+#include "gui/popup_owner.h"
 #include "gui/sans_face.h"
 
-class COptionMenu;
 class VSTGUIEditorInterface;
 
 class CFrame : public CViewContainer, public PlatformFrame {
@@ -62,10 +62,10 @@ public:
     void hidePointer();
     void showPointer();
 
-    // Opens the pop-up list for this menu; the choice comes back through the menu's
+    // Opens the pop-up list for this owner; the choice comes back through its
     // popupChosen during a later idle step.
-    void popupMenu(COptionMenu* menu, const PopupRequest& request);
-    COptionMenu* getPopupOwner() const { return popupOwner; }
+    void popupMenu(PopupOwner* owner, const PopupRequest& request);
+    PopupOwner* getPopupOwner() const { return popupOwner; }
 
     // Forgets focus, press and pop-up owner inside a view leaving the tree.
     void viewRemoved(CView* view) override;
@@ -107,7 +107,8 @@ private:
     cairo_surface_t* image = nullptr;
     std::unique_ptr<PlatformWindow> window;
     CView* focusView = nullptr;
-    COptionMenu* popupOwner = nullptr;
+    PopupOwner* popupOwner = nullptr;
+    CView* popupView = nullptr;  // the owner's view, taken when the list opened
     CButtonState heldButtons = 0;  // mouse buttons down since the press
     bool inEvents = false;
     int dispatchDepth = 0;

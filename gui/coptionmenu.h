@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "gui/cparamdisplay.h"
+#include "gui/popup_owner.h"
 #include "gui/shared_text.h"
 
 enum COptionMenuStyle : std::int32_t {
@@ -16,7 +17,7 @@ enum COptionMenuStyle : std::int32_t {
     kNoFrame = 0x4000,             // no frame drawn around the closed menu
 };
 
-class COptionMenu : public CParamDisplay {
+class COptionMenu : public CParamDisplay, public PopupOwner {
 public:
     COptionMenu(const CRect& size, CControlListener* listener, std::int32_t tag, CBitmap* background = nullptr,
                 CBitmap* bgWhenClick = nullptr, std::int32_t style = 0);
@@ -52,7 +53,8 @@ public:
 
     // The pop-up list's answer: makes the entry current (toggling its mark with
     // independent marks) and tells the listener. Ignores entries that cannot be chosen.
-    virtual void popupChosen(std::int32_t index);
+    void popupChosen(std::int32_t index) override;
+    CView* popupView() override { return this; }
 
     void draw(CDrawContext* context) override;
     CMouseEventResult onMouseDown(CPoint& where, const CButtonState& buttons) override;

@@ -8,8 +8,6 @@
 #include <map>
 #include <mutex>
 
-#include "resources/embedded.h"
-
 namespace {
 
 struct Glyph {
@@ -33,6 +31,8 @@ struct FaceState {
     int users = 0;
     FT_Library library = nullptr;
     FT_Face face = nullptr;
+    const unsigned char* bytes = nullptr;  // the face's file, handed in
+    std::size_t size = 0;
     std::map<int, SizeCache> sizes;  // by size in 1/64 pixel
 };
 
@@ -42,13 +42,12 @@ FaceState& state() {
 }
 
 void load(FaceState& s) {
-    const EmbeddedData data = embeddedSansFace();
-    if (data.bytes == nullptr || data.size == 0) return;
+    if (s.bytes == nullptr || s.size == 0) return;
     if (FT_Init_FreeType(&s.library) != 0) {
         s.library = nullptr;
         return;
     }
-    if (FT_New_Memory_Face(s.library, data.bytes, static_cast<FT_Long>(data.size), 0, &s.face) != 0) {
+    if (FT_New_Memory_Face(s.library, s.bytes, static_cast<FT_Long>(s.size), 0, &s.face) != 0) {
         s.face = nullptr;
         FT_Done_FreeType(s.library);
         s.library = nullptr;
@@ -112,6 +111,13 @@ const Glyph& glyph(FaceState& s, SizeCache& cache, double size, unsigned char co
 }
 
 }  // namespace
+
+void setSansFaceData(const unsigned char* bytes, std::size_t size) {
+    FaceState& s = state();
+    std::lock_guard<std::mutex> guard(s.lock);
+    s.bytes = bytes;
+    s.size = size;
+}
 
 SansFaceUse::SansFaceUse() {
     FaceState& s = state();

@@ -1,5 +1,5 @@
-// The sans face built into the library, rendered glyph by glyph with FreeType and
-// composited with cairo as masks. The face, its glyph cache and FreeType itself live
+// The sans face the kit draws text with, handed in as TrueType bytes by the kit's user,
+// rendered glyph by glyph with FreeType and composited with cairo as masks. The face, its glyph cache and FreeType itself live
 // while something holds a SansFaceUse (every frame does, and a drawing context while it
 // draws text); the last holder frees them all, so nothing of them outlives the library
 // when a host unloads it. cairo's own font machinery is not used, because its caches
@@ -7,6 +7,13 @@
 #pragma once
 
 #include <cairo.h>
+
+#include <cstddef>
+
+// The TrueType bytes of the face. They are not copied and must stay valid while a frame
+// or a drawing context exists (bytes built into the library do). Frames opened after the
+// call use them; until a face is given, text draws nothing.
+void setSansFaceData(const unsigned char* bytes, std::size_t size);
 
 class SansFaceUse {
 public:

@@ -1,7 +1,6 @@
 // The whole kit in one include.
 #pragma once
 
-#include "gui/aeffguieditor.h"
 #include "gui/buttons.h"
 #include "gui/cbitmap.h"
 #include "gui/ccolor.h"
@@ -23,3 +22,4 @@
 #include "gui/imultibitmapcontrol.h"
 #include "gui/keys.h"
 #include "gui/platform.h"
+#include "gui/vstguieditorinterface.h"

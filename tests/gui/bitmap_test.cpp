@@ -76,19 +76,23 @@ TEST(Bitmap, DamagedDataGivesAnEmptyBitmapThatDrawsNothing) {
     cairo_surface_destroy(target);
 }
 
-TEST(Bitmap, UnknownResourceIdGivesAnEmptyBitmap) {
-    CBitmap none(0);
-    EXPECT_EQ(none.getWidth(), 0);
-    CBitmap beyond(26);
-    EXPECT_EQ(beyond.getHeight(), 0);
+TEST(Bitmap, KeptBytesThatAreNoPngGiveAnEmptyBitmap) {
+    static const unsigned char notPng[] = "not a PNG at all, but long enough for a header";
+    for (const auto& [bytes, size] : {std::pair<const unsigned char*, std::size_t>{nullptr, 0},
+                                      {notPng, sizeof notPng}, {notPng, 4}}) {
+        CBitmap kept(bytes, size, CBitmap::Decoding::OnFirstUse);
+        EXPECT_EQ(kept.getWidth(), 0);
+        EXPECT_EQ(kept.getHeight(), 0);
+        EXPECT_FALSE(kept.isLoaded());
+    }
 }
 
-// Resource images give their size at once and decode on first use, once, to exactly the
+// Kept bytes give their size at once and decode on first use, once, to exactly the
 // pixels of decoding the same bytes at once; several threads' first uses share one decode.
-TEST(Bitmap, ResourceImageDecodesOnFirstUseToTheSamePixels) {
+TEST(Bitmap, KeptBytesDecodeOnFirstUseToTheSamePixels) {
     const EmbeddedData knobStrip = findEmbeddedResource(4);
     if (knobStrip.size == 0) GTEST_SKIP() << "the editor images are not built in";
-    CBitmap lazy(4);
+    CBitmap lazy(knobStrip.bytes, knobStrip.size, CBitmap::Decoding::OnFirstUse);
     EXPECT_FALSE(lazy.isDecoded());
     EXPECT_EQ(lazy.getWidth(), 33);
     EXPECT_EQ(lazy.getHeight(), 5160);

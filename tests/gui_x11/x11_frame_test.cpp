@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "gui/aeffguieditor.h"
+#include "editor/aeffguieditor.h"
 #include "tests/gui/png_fixture.h"
 #include "gui/cbitmap.h"
 #include "gui/cframe.h"

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "effect/quorvane.h"
-#include "gui/aeffguieditor.h"
+#include "editor/aeffguieditor.h"
 #include "gui/headless/headless.h"
 #include "model/factory_programs.h"
 #include "model/parameters.h"

@@ -1,14 +1,15 @@
-#include "gui/aeffguieditor.h"
+#include "editor/aeffguieditor.h"
 
 #include "gui/cknob.h"
 #include "vst/audioeffect.h"
 
 namespace {
-// Only parameter indices are edits the host knows about.
-bool isParameterIndex(std::int32_t index) { return index >= 0 && index <= 24; }
+// Only the effect's parameters are edits the host knows about; other tags are the
+// editor's own buttons and menus.
+bool isParameterOf(AudioEffect* effect, std::int32_t index) {
+    return effect && index >= 0 && index < effect->getAeffect()->numParams;
+}
 }  // namespace
-
-std::int32_t VSTGUIEditorInterface::getKnobMode() const { return ::getKnobMode(); }
 
 AEffGUIEditor::AEffGUIEditor(AudioEffect* effect) : AEffEditor(effect) {
     if (effect) effect->setEditor(this);
@@ -53,11 +54,11 @@ bool AEffGUIEditor::setKnobMode(VstInt32 mode) {
 void AEffGUIEditor::setParameter(VstInt32, float) {}
 
 void AEffGUIEditor::beginEdit(std::int32_t index) {
-    if (effect && isParameterIndex(index)) effect->beginEdit(index);
+    if (isParameterOf(effect, index)) effect->beginEdit(index);
 }
 
 void AEffGUIEditor::endEdit(std::int32_t index) {
-    if (effect && isParameterIndex(index)) effect->endEdit(index);
+    if (isParameterOf(effect, index)) effect->endEdit(index);
 }
 
 std::int32_t AEffGUIEditor::getKnobMode() const { return ::getKnobMode(); }

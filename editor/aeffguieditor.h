@@ -1,6 +1,6 @@
-// The editor base of a plug-in with a kit window: holds the frame while the window is
+// The bridge between a VST editor and the GUI kit: holds the frame while the window is
 // open, forwards the host's idle, key and knob-mode calls to the kit, and reports the
-// controls' edits to the effect for the parameter indices 0..24.
+// controls' edits to the effect for the tags that are the effect's parameter indices.
 #pragma once
 
 #include "gui/cframe.h"

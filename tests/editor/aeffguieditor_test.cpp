@@ -1,8 +1,8 @@
-#include "gui/aeffguieditor.h"
+#include "editor/aeffguieditor.h"
 
 #include <vector>
 
-#include "kit_fixture.h"
+#include "tests/gui/kit_fixture.h"
 #include "vst/audioeffectx.h"
 
 namespace {

@@ -7,11 +7,13 @@
 
 #include "tools/cli/usage_error.h"
 #include "tools/render/audio_files.h"
+#include "tools/render/batch.h"
 #include "tools/render/options.h"
 #include "tools/render/output_audio.h"
 #include "tools/render/pending_file.h"
 #include "tools/render/plugin_session.h"
 #include "tools/render/progress.h"
+#include "tools/render/render_file.h"
 #include "tools/render/render_error.h"
 #include "tools/render/test_signal.h"
 #include "quorvane_version.h"
@@ -20,25 +22,31 @@ namespace {
 
 constexpr int kFailureStatus = 1;
 
-void applyControls(PluginSession& session, const RenderOptions& options) {
+void applyControls(PluginSession& session, const RenderOptions& options, bool reportNotes) {
     if (options.program) session.selectProgram(*options.program);
     for (const SettingText& setting : options.settings) {
         const std::string landedOn = session.applySetting(setting);
-        if (!landedOn.empty())
+        if (reportNotes && !landedOn.empty())
             std::fprintf(stderr, "quorvane-render: %s=%s is %s\n", setting.name.c_str(),
                          setting.value.c_str(), landedOn.c_str());
     }
 }
 
-// The plug-in with the program and settings applied: first, so that a mistake on the
-// command line is reported before any file is looked at.
-std::unique_ptr<PluginSession> preparePlugin(const RenderOptions& options) {
+// The plug-in with the program and settings applied, saying what there is to say when
+// REPORT is set.
+std::unique_ptr<PluginSession> loadPlugin(const RenderOptions& options, bool report) {
     const bool named = !options.pluginPath.empty();
     auto session = std::make_unique<PluginSession>(named ? options.pluginPath : defaultPluginPath(), named);
-    if (options.verbose) std::fprintf(stderr, "quorvane-render: plug-in %s\n", session->path().c_str());
-    applyControls(*session, options);
+    if (report && options.verbose) std::fprintf(stderr, "quorvane-render: plug-in %s\n", session->path().c_str());
+    applyControls(*session, options, report);
     return session;
 }
+
+// Loaded first, so that a mistake on the command line is reported before any file is looked at.
+std::unique_ptr<PluginSession> preparePlugin(const RenderOptions& options) { return loadPlugin(options, true); }
+
+// The same for each file of a batch, once preparePlugin() has reported.
+std::unique_ptr<PluginSession> quietPlugin(const RenderOptions& options) { return loadPlugin(options, false); }
 
 void writeTestSignal(const RenderOptions& options) {
     const std::vector<float> signal = makeTestSignal();
@@ -51,56 +59,14 @@ void writeTestSignal(const RenderOptions& options) {
 }
 
 void render(const RenderOptions& options) {
-    const std::unique_ptr<PluginSession> plugin = preparePlugin(options);
-    PluginSession& session = *plugin;
-    InputAudio input(options.input);
-    const OutputTarget target = findOutputTarget(options.output, options.input);
-    const int channels = input.channels();
-    const OutputFormat chosen =
-        chooseOutputFormat(options.output, input.format(), options.format, channels, input.sampleRate());
-    const int format = formatForLength(chosen.format, channels, input.frames(), options.output);
-    if (!chosen.note.empty()) std::fprintf(stderr, "quorvane-render: note: %s\n", chosen.note.c_str());
-
-    // Everything that can be refused is checked before the output file is started.
-    OutputAudio output(target, format, channels, input.sampleRate());
-    const int block = options.blockSize;
-    std::vector<float> interleaved(static_cast<std::size_t>(block) * static_cast<std::size_t>(channels));
-    std::vector<float> inLeft(static_cast<std::size_t>(block)), inRight(inLeft.size());
-    std::vector<float> outLeft(inLeft.size()), outRight(inLeft.size());
-
-    session.start(static_cast<float>(input.sampleRate()), block);
-    ProgressBar progress(input.frames(), input.sampleRate(), options.output);
-    sf_count_t done = 0;
-    for (;;) {
-        const sf_count_t got = input.read(interleaved.data(), block);
-        if (got == 0) break;
-        const int frames = static_cast<int>(got);
-        if (channels == 1) {
-            // A mono file feeds both inputs; the left output becomes the mono output.
-            session.process(interleaved.data(), interleaved.data(), outLeft.data(), outRight.data(), frames);
-            output.write(outLeft.data(), got);
-        } else {
-            for (int i = 0; i < frames; ++i) {
-                inLeft[static_cast<std::size_t>(i)] = interleaved[static_cast<std::size_t>(2 * i)];
-                inRight[static_cast<std::size_t>(i)] = interleaved[static_cast<std::size_t>(2 * i + 1)];
-            }
-            session.process(inLeft.data(), inRight.data(), outLeft.data(), outRight.data(), frames);
-            for (int i = 0; i < frames; ++i) {
-                interleaved[static_cast<std::size_t>(2 * i)] = outLeft[static_cast<std::size_t>(i)];
-                interleaved[static_cast<std::size_t>(2 * i + 1)] = outRight[static_cast<std::size_t>(i)];
-            }
-            output.write(interleaved.data(), got);
-        }
-        done += got;
-        progress.update(done);
-    }
-    session.stop();
-    output.commit();
-    if (output.clippedSamples() > 0)
-        std::fprintf(stderr,
-                     "quorvane-render: note: %lld samples beyond full scale were clipped in %s "
-                     "(--format float keeps them)\n",
-                     static_cast<long long>(output.clippedSamples()), options.output.c_str());
+    const std::unique_ptr<PluginSession> session = preparePlugin(options);
+    std::unique_ptr<ProgressBar> progress;
+    const RenderProgress report{
+        [&](sf_count_t frames, int rate) { progress = std::make_unique<ProgressBar>(frames, rate, options.output); },
+        [&](sf_count_t done) { progress->update(done); }};
+    const std::vector<std::string> notes = renderFile(*session, options.input, options.output, options, report);
+    progress.reset();
+    for (const std::string& note : notes) std::fprintf(stderr, "quorvane-render: note: %s\n", note.c_str());
 }
 
 }  // namespace
@@ -131,6 +97,10 @@ int main(int argc, char** argv) {
             preparePlugin(options)->printListing(std::cout);
             std::cout.flush();
             return std::cout ? 0 : kFailureStatus;
+        }
+        if (!options.outputFolder.empty()) {
+            preparePlugin(options);  // mistakes on the command line come first, and once
+            return renderBatch(options, quietPlugin);
         }
         render(options);
         return 0;

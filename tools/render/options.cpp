@@ -58,6 +58,9 @@ RenderOptions parseOptions(const std::vector<std::string>& arguments) {
             options.blockSize = parseBlockSize(reader.value());
         } else if (option == "--format") {
             options.format = parseFormat(reader.value());
+        } else if (option == "-o" || option == "--output-folder") {
+            options.outputFolder = reader.value();
+            if (options.outputFolder.empty()) usageError(option + " needs a folder");
         } else if (option == "--make-test-signal") {
             options.testSignalPath = reader.value();
             if (options.testSignalPath.empty()) usageError("--make-test-signal needs a file name");
@@ -66,6 +69,16 @@ RenderOptions parseOptions(const std::vector<std::string>& arguments) {
         }
     }
     if (options.help || options.version) return options;
+    if (!options.outputFolder.empty()) {
+        if (options.list || !options.testSignalPath.empty())
+            usageError(options.list ? "--list takes no -o" : "--make-test-signal takes no -o");
+        if (files.empty()) usageError("missing INPUT files for " + options.outputFolder);
+        for (const std::string& file : files) {
+            if (file.empty()) usageError("empty file name");
+        }
+        options.inputs = files;
+        return options;
+    }
     if (options.list || !options.testSignalPath.empty()) {
         if (options.list && !options.testSignalPath.empty()) usageError("--list and --make-test-signal go separately");
         if (!files.empty()) usageError("unexpected file '" + files.front() + "'");
@@ -82,6 +95,7 @@ RenderOptions parseOptions(const std::vector<std::string>& arguments) {
 
 const char* usageText() {
     return R"(Usage: quorvane-render [options] INPUT OUTPUT
+       quorvane-render [options] -o FOLDER INPUT...
        quorvane-render --list [--program P] [--set NAME=VALUE ...]
        quorvane-render --make-test-signal OUTPUT
 
@@ -104,6 +118,11 @@ Options:
   --plugin PATH      the plug-in library to load (default: Quorvane.so in
                      $QUORVANE_VST_DIR, else in ~/.vst, else the one installed
                      with this program, else the one it was built with)
+  -o, --output-folder FOLDER
+                     render every INPUT into FOLDER (made if missing) under the
+                     input's own name, several at once on the machine's cores;
+                     one progress line, a summary at the end, and a file that
+                     fails does not stop the others
   --make-test-signal OUTPUT
                      write a short test signal (a plucked tone, drum-like hits
                      and a sine sweep, 44100 Hz mono) to OUTPUT
@@ -138,9 +157,9 @@ A progress bar is shown on standard error for inputs longer than 5 seconds
 when it is a terminal.
 
 Exit status: 0 on success, 1 when the work fails (a file cannot be read or
-written), 2 when the command line is wrong (an unknown option, program,
-parameter or output type, a value out of range, a --plugin that is missing or
-no plug-in); the reason is one line on standard error, with the nearest name
-for a mistyped one.
+written; with -o, when any file failed), 2 when the command line is wrong (an
+unknown option, program, parameter or output type, a value out of range, a
+--plugin that is missing or no plug-in); the reason is one line on standard
+error, with the nearest name for a mistyped one.
 )";
 }

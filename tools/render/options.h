@@ -22,6 +22,8 @@ struct RenderOptions {
     std::string testSignalPath;  // --make-test-signal
     std::string input;
     std::string output;
+    std::string outputFolder;         // -o: every input into this folder, under its own name
+    std::vector<std::string> inputs;  // with -o
 };
 
 // Throws UsageError with a one-line message for anything malformed.

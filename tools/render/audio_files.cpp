@@ -11,6 +11,7 @@
 
 #include "tools/cli/usage_error.h"
 #include "tools/render/render_error.h"
+#include "tools/render/sound_file_lock.h"
 
 namespace {
 
@@ -147,10 +148,15 @@ InputAudio::InputAudio(const std::string& path) : path(path) {
     struct stat status {};
     if (stat(path.c_str(), &status) != 0) throw RenderError("cannot read " + path + ": " + systemError());
     if (S_ISDIR(status.st_mode)) throw RenderError("cannot read " + path + ": it is a folder");
-    file = sf_open(path.c_str(), SFM_READ, &info);
+    std::string openError;
+    {
+        const std::lock_guard<std::mutex> turn(soundFileOpenLock());
+        file = sf_open(path.c_str(), SFM_READ, &info);
+        if (file == nullptr) openError = sf_strerror(nullptr);
+    }
     if (file == nullptr) {
         if (access(path.c_str(), R_OK) != 0) throw RenderError("cannot read " + path + ": " + systemError());
-        throw RenderError("cannot read " + path + ": " + sf_strerror(nullptr));
+        throw RenderError("cannot read " + path + ": " + openError);
     }
     std::string problem;
     if (info.channels < 1 || info.channels > 2)

@@ -19,6 +19,7 @@
 #include "tools/render/progress.h"
 #include "tools/render/render_error.h"
 #include "tools/render/render_file.h"
+#include "tools/render/sound_file_lock.h"
 
 namespace {
 
@@ -56,7 +57,11 @@ std::pair<sf_count_t, int> measure(const std::vector<std::string>& inputs) {
     int lowestRate = INT_MAX;
     for (const std::string& input : inputs) {
         SF_INFO info{};
-        SNDFILE* file = sf_open(input.c_str(), SFM_READ, &info);
+        SNDFILE* file = nullptr;
+        {
+            const std::lock_guard<std::mutex> turn(soundFileOpenLock());
+            file = sf_open(input.c_str(), SFM_READ, &info);
+        }
         if (file == nullptr) continue;  // its own render says why
         sf_close(file);
         frames += std::max<sf_count_t>(info.frames, 0);

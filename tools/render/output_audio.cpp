@@ -10,6 +10,7 @@
 #include "tools/render/audio_files.h"
 #include "tools/render/float_wav_header.h"
 #include "tools/render/render_error.h"
+#include "tools/render/sound_file_lock.h"
 
 namespace {
 
@@ -48,8 +49,13 @@ OutputAudio::OutputAudio(const OutputTarget& target, int format, int channels, i
     info.format = format;
     info.channels = channels;
     info.samplerate = sampleRate;
-    file = sf_open_fd(data->descriptor(), SFM_WRITE, &info, SF_FALSE);
-    if (file == nullptr) fail(sf_strerror(nullptr));
+    std::string openError;
+    {
+        const std::lock_guard<std::mutex> turn(soundFileOpenLock());
+        file = sf_open_fd(data->descriptor(), SFM_WRITE, &info, SF_FALSE);
+        if (file == nullptr) openError = sf_strerror(nullptr);
+    }
+    if (file == nullptr) fail(openError);
     // A small RF64 file is written as plain WAV.
     if ((format & SF_FORMAT_TYPEMASK) == SF_FORMAT_RF64) sf_command(file, SFC_RF64_AUTO_DOWNGRADE, nullptr, SF_TRUE);
     integerSamples = isIntegerSubtype(format);

@@ -225,3 +225,52 @@ TEST_F(FrameTest, KeysGoToTheViewThatTookThePress) {
 }
 
 }  // namespace
+
+namespace {
+
+// A host that closes the editor inside the automation a control's edit sends: the frame
+// lives on until the press it dispatches returns, and the control calls out no more.
+struct ClosingListener : CControlListener {
+    CFrame* frame = nullptr;
+    const bool* frameGone = nullptr;
+    bool aliveWhenClosed = false;
+    int changes = 0;
+    void valueChanged(CControl*) override {
+        ++changes;
+        frame->close();
+        aliveWhenClosed = !*frameGone && frame->isClosed();
+    }
+};
+
+struct GoneFlag : CView {
+    explicit GoneFlag(bool* gone) : CView(CRect(90, 70, 91, 71)), gone(gone) {}
+    ~GoneFlag() override { *gone = true; }
+    bool* gone;
+};
+
+TEST_F(FrameTest, ClosedInsideADispatchGoesWhenTheDispatchReturns) {
+    bool gone = false;
+    ClosingListener closer;
+    closer.frame = frame;
+    closer.frameGone = &gone;
+    frame->addView(new GoneFlag(&gone));
+    frame->addView(new COnOffButton(CRect(0, 0, 20, 10), &closer, 7, nullptr, 0));
+
+    window->mouseDown(5, 5, kLButton);
+    frame = nullptr;  // deleted by now: TearDown must not
+    EXPECT_EQ(closer.changes, 1);
+    EXPECT_TRUE(closer.aliveWhenClosed);
+    EXPECT_TRUE(gone);
+    EXPECT_EQ(editor.begins, std::vector<std::int32_t>{7});
+    EXPECT_TRUE(editor.ends.empty()) << "the button called out after its window closed";
+}
+
+TEST_F(FrameTest, ClosedOutsideADispatchGoesAtOnce) {
+    bool gone = false;
+    frame->addView(new GoneFlag(&gone));
+    frame->close();
+    frame = nullptr;
+    EXPECT_TRUE(gone);
+}
+
+}  // namespace

@@ -3,6 +3,7 @@
 #   lib/vst/Quorvane Manual/     manual.html, face.png, pictures/
 #   bin/quorvane-render, bin/quorvane-snapshot
 #   share/doc/quorvane/          README, changelog, licence and notices
+#   share/man/man1/              the tools' manual pages
 # Hosts scan lib/vst itself, not the multiarch library folder, so it is not LIBDIR.
 set(QUORVANE_INSTALL_VSTDIR "lib/vst" CACHE STRING "Plug-in folder, relative to the prefix")
 set(CMAKE_INSTALL_DOCDIR "share/doc/quorvane" CACHE PATH "Documentation folder")

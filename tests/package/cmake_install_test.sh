@@ -10,7 +10,8 @@ prefix="$scratch/prefix"
 cmake --install "$build" --prefix "$prefix" --strip >"$scratch/install.log" || { cat "$scratch/install.log"; fail "cmake --install"; }
 
 for file in lib/vst/Quorvane.so "lib/vst/Quorvane Manual/manual.html" "lib/vst/Quorvane Manual/face.png" \
-    bin/quorvane-render bin/quorvane-snapshot share/doc/quorvane/copyright share/doc/quorvane/CHANGELOG.md; do
+    bin/quorvane-render bin/quorvane-snapshot share/doc/quorvane/copyright share/doc/quorvane/CHANGELOG.md \
+    share/man/man1/quorvane-render.1.gz share/man/man1/quorvane-snapshot.1.gz; do
   [ -f "$prefix/$file" ] || fail "$file is not installed"
 done
 for picture in "$source"/manual/pictures/*.png; do

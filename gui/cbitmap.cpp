@@ -136,7 +136,8 @@ void CBitmap::trimEmptyRows(CCoord& top, CCoord& bottom) const {
 bool CBitmap::rowsOpaque(CCoord top, CCoord bottom) const {
     top = std::max<CCoord>(top, 0);
     bottom = std::min(bottom, height);
-    return top < bottom && getSurface() && opaqueBefore[bottom] - opaqueBefore[top] == static_cast<std::uint32_t>(bottom - top);
+    return top < bottom && getSurface() &&
+           opaqueBefore[bottom] - opaqueBefore[top] == static_cast<std::uint32_t>(bottom - top);
 }
 
 CBitmap::~CBitmap() {
@@ -159,8 +160,9 @@ void CBitmap::decode(const unsigned char* data, std::size_t size, CCoord& decode
     state.source = PngSource{data, size, 0};
     bool ok = decodeRgba(png, info, &state);
     png_destroy_read_struct(&png, &info, nullptr);
-    if (wantWidth != 0 && (static_cast<CCoord>(state.width) != wantWidth || static_cast<CCoord>(state.height) != wantHeight))
-        ok = false;  // the size given out before decoding must stay the size
+    const bool sizeAsGiven =
+        static_cast<CCoord>(state.width) == wantWidth && static_cast<CCoord>(state.height) == wantHeight;
+    if (wantWidth != 0 && !sizeAsGiven) ok = false;  // the size given out before decoding must stay the size
     if (ok) {
         cairo_surface_t* image =
             cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(state.width), static_cast<int>(state.height));

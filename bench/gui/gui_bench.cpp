@@ -334,6 +334,7 @@ int main(int argc, char** argv) {
     if (s.count("BM_CopyWholeImageToXWindow"))
         std::printf("XPutImage of the whole image to a window on Xvfb: %.1f us\n", s.at("BM_CopyWholeImageToXWindow") * 1e6);
     if (s.count("BM_CopyGain1AreasToXWindow"))
-        std::printf("XPutImage of the areas a Gain1 change touches: %.1f us\n", s.at("BM_CopyGain1AreasToXWindow") * 1e6);
+        std::printf("XPutImage of the areas a Gain1 change touches: %.1f us\n",
+                    s.at("BM_CopyGain1AreasToXWindow") * 1e6);
     return 0;
 }

@@ -22,8 +22,9 @@ CreateReadStruct libpngCreateReadStruct() {
 
 }  // namespace
 
-extern "C" __attribute__((visibility("default"))) void* png_create_read_struct(
-    const char* version, void* errorPointer, void (*onError)(void*, const char*), void (*onWarning)(void*, const char*)) {
+extern "C" __attribute__((visibility("default"))) void* png_create_read_struct(const char* version, void* errorPointer,
+                                                                               void (*onError)(void*, const char*),
+                                                                               void (*onWarning)(void*, const char*)) {
     decodes.fetch_add(1);
     static const CreateReadStruct real = libpngCreateReadStruct();
     return real != nullptr ? real(version, errorPointer, onError, onWarning) : nullptr;

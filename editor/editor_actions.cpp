@@ -4,6 +4,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 
 #include "controls/csimplebutton.h"
 #include "editor/gui_editor.h"
@@ -15,61 +16,45 @@
 #include "gui/cparamdisplay.h"
 #include "gui/cviewcontainer.h"
 #include "model/editor_tags.h"
+#include "model/face_layout.h"
 #include "model/parameters.h"
 #include "vst/audioeffect.h"
+
+namespace {
+
+// Whether a control of the face sends this parameter; no control carries 5 to 9.
+bool isControlled(std::int32_t index) {
+    for (int row = 0; row < kFaceRows; ++row)
+        if (kFaceViews[row].role == ViewRole::Control && kFaceViews[row].parameter == index) return true;
+    return false;
+}
+
+// Whether writing the parameter changes views beside its own control: the shades and
+// washes, or a knob its mode hides.
+bool changesOtherViews(std::int32_t index) {
+    if (changesShades(index)) return true;
+    for (int row = 0; row < kFaceRows; ++row)
+        if (kFaceViews[row].hiddenBy == index) return true;
+    return false;
+}
+
+}  // namespace
 
 void GUIEditor::valueChanged(CControl* control) {
     if (!isShowing(control)) return;
     const std::int32_t tag = control->getTag();
     if (static_cast<std::uint32_t>(tag) > static_cast<std::uint32_t>(kLastControlTag)) return;
 
+    if (isParameterIndex(tag)) {
+        if (isControlled(tag)) writeParameter(control);
+        return;
+    }
     switch (tag) {
-        case kBypass:
-        case kEmpmode:
-        case kBypass1:
-        case kSolo1:
-        case kEmpmode1:
-        case kBypass2:
-        case kSolo2:
-        case kEmpmode2:
-            // Shades, washes and hidden knobs changed with it: show them now.
-            if (write(control)) frame->invalidateDirtyViews();
-            break;
-        case kMonomode:
-        case kEmp:
-        case kFlip:
-        case kEmp1:
-        case kDyn1:
-        case kEmp2:
-        case kDyn2:
-            write(control);
-            break;
-        case kDry:
-            if (write(control)) repaintIfPending(tintMaster, tintMasterPending);
-            break;
-        case kGain1:
-            if (!write(control)) break;
-            frame->invalidRect(displayGain1->getViewSize());
-            repaintIfPending(tintBand1, tintBand1Pending);
-            break;
-        case kFreq1:
-            if (write(control)) frame->invalidRect(displayFreq1->getViewSize());
-            break;
-        case kGain2:
-            if (!write(control)) break;
-            frame->invalidRect(displayGain2->getViewSize());
-            repaintIfPending(tintBand2, tintBand2Pending);
-            break;
-        case kFreq2:
-            if (write(control)) frame->invalidRect(displayFreq2->getViewSize());
-            break;
         case kTagHelp:
             showHelp();
             break;
         case kTagHelpClose:
             hideHelp();
-            break;
-        case kTagHelpImage:
             break;
         case kTagManual:
             openManual();
@@ -80,8 +65,26 @@ void GUIEditor::valueChanged(CControl* control) {
         case kTagOptions:
             sendOptions();
             break;
-        default:  // no control carries the other tags
+        default:  // the help picture, and tags no control carries
             break;
+    }
+}
+
+void GUIEditor::writeParameter(CControl* control) {
+    if (!write(control)) return;
+    const std::int32_t tag = control->getTag();
+    // Shades, washes and hidden knobs changed with it: show them now.
+    if (changesOtherViews(tag)) frame->invalidateDirtyViews();
+    // The knob's value display, and its tint overlay if that just switched.
+    for (int row = 0; row < kFaceRows; ++row) {
+        const FaceViewSpec& spec = kFaceViews[row];
+        if (spec.parameter == tag && spec.role == ViewRole::Display) frame->invalidRect(views[row]->getViewSize());
+    }
+    for (int row = 0; row < kFaceRows; ++row) {
+        const FaceViewSpec& spec = kFaceViews[row];
+        if (spec.parameter != tag || spec.role != ViewRole::Tint) continue;
+        if (tintPending[int(spec.section)].exchange(false, std::memory_order_relaxed))
+            frame->invalidRect(views[row]->getViewSize());
     }
 }
 
@@ -99,17 +102,13 @@ bool GUIEditor::write(CControl* control) {
     return true;
 }
 
-void GUIEditor::repaintIfPending(CView* overlay, std::atomic<bool>& pending) {
-    if (pending.exchange(false, std::memory_order_relaxed)) frame->invalidRect(overlay->getViewSize());
-}
-
 void GUIEditor::selectProgram(CControl* control) {
     float before[kNumParams];
     for (int i = 0; i < kNumParams; ++i) before[i] = effect->getParameter(i);
     // The menu's value is the index of the chosen entry.
     effect->setProgram(truncateToInt(control->getValue(), -1));
     // The host may rebuild its window (and so the editor) when told to update its display.
-    if (isShowing(control)) menuPrograms->setCurrent(effect->getProgram(), true);
+    if (isShowing(control)) view<COptionMenu>(FaceView::menuPrograms)->setCurrent(effect->getProgram(), true);
     reportProgramValues(before);
 }
 
@@ -128,27 +127,29 @@ void GUIEditor::reportProgramValues(const float (&before)[kNumParams]) {
 }
 
 void GUIEditor::sendOptions() {
-    // The menu has already flipped the chosen entry's mark; all three are sent.
-    // Read before the first report: the host may close the editor inside any of them.
-    auto mark = [this](int entry) { return menuOptions->isCheckEntry(entry) ? 1.0f : 0.0f; };
-    const float drive = mark(2), outvol = mark(3), highpass = mark(4);
-    effect->setParameterAutomated(kDrivemod, drive);
-    effect->setParameterAutomated(kOutvol, outvol);
-    effect->setParameterAutomated(kHighpass, highpass);
+    // The menu has already flipped the chosen entry's mark; all of them are sent, in menu
+    // order. Read before the first report: the host may close the editor inside any of them.
+    auto* menu = view<COptionMenu>(FaceView::menuOptions);
+    float marks[std::size(kOptionEntries)] = {};
+    for (std::size_t entry = 0; entry < std::size(kOptionEntries); ++entry)
+        marks[entry] = menu->isCheckEntry(static_cast<int>(entry)) ? 1.0f : 0.0f;
+    for (std::size_t entry = 0; entry < std::size(kOptionEntries); ++entry)
+        if (kOptionEntries[entry].parameter != kNoParameter)
+            effect->setParameterAutomated(kOptionEntries[entry].parameter, marks[entry]);
 }
 
 void GUIEditor::showHelp() {
-    buttonHelpClose->setMouseEnabled(true);
-    frame->addView(helpPanel);
-    frame->addView(buttonManual);  // the link lies on top of the panel
+    view<CSimpleButton>(FaceView::buttonHelpClose)->setMouseEnabled(true);
+    frame->addView(view<CView>(FaceView::helpPanel));
+    frame->addView(view<CView>(FaceView::buttonManual));  // the link lies on top of the panel
     frame->doIdleStuff();
     frame->setDirty(true);
 }
 
 void GUIEditor::hideHelp() {
-    frame->removeView(helpPanel, false);
-    buttonHelpClose->setMouseEnabled(false);
-    frame->removeView(buttonManual, false);
+    frame->removeView(view<CView>(FaceView::helpPanel), false);
+    view<CSimpleButton>(FaceView::buttonHelpClose)->setMouseEnabled(false);
+    frame->removeView(view<CView>(FaceView::buttonManual), false);
     frame->doIdleStuff();
     frame->setDirty(true);
 }

@@ -14,19 +14,15 @@
 #include "editor/aeffguieditor.h"
 #include "gui/ccontrollistener.h"
 #include "gui/relaxed.h"
+#include "model/face_layout.h"
 #include "model/parameters.h"
 
 class AudioEffect;
 class CBitmap;
 class CControl;
-class CLabel;
 class CMouseKnob;
-class CMovieBitmap;
-class COnOffButton;
-class COptionMenu;
-class CParamDisplay;
-class CSelectButton;
 class CSimpleButton;
+class CView;
 class CViewContainer;
 
 // Switching state of a tint overlay: no call seen yet, last call above or at/below the threshold.
@@ -50,37 +46,46 @@ public:
     static void convertHz(float value, char* text);
 
     // What tests and tools may look at.
-    float getMasterInactive() const { return masterInactive; }
-    float getBand1Inactive() const { return band1Inactive; }
-    float getBand2Inactive() const { return band2Inactive; }
-    TintRun getTintMasterRun() const { return tintMasterRun.load(std::memory_order_relaxed); }
-    TintRun getTintBand1Run() const { return tintBand1Run.load(std::memory_order_relaxed); }
-    TintRun getTintBand2Run() const { return tintBand2Run.load(std::memory_order_relaxed); }
-    bool isTintMasterPending() const { return tintMasterPending.load(std::memory_order_relaxed); }
-    bool isTintBand1Pending() const { return tintBand1Pending.load(std::memory_order_relaxed); }
-    bool isTintBand2Pending() const { return tintBand2Pending.load(std::memory_order_relaxed); }
+    float getMasterInactive() const { return inactive[int(Section::master)]; }
+    float getBand1Inactive() const { return inactive[int(Section::band1)]; }
+    float getBand2Inactive() const { return inactive[int(Section::band2)]; }
+    TintRun getTintMasterRun() const { return tintRunOf(Section::master); }
+    TintRun getTintBand1Run() const { return tintRunOf(Section::band1); }
+    TintRun getTintBand2Run() const { return tintRunOf(Section::band2); }
+    bool isTintMasterPending() const { return isTintPending(Section::master); }
+    bool isTintBand1Pending() const { return isTintPending(Section::band1); }
+    bool isTintBand2Pending() const { return isTintPending(Section::band2); }
     const char* getProgramNameCopy(int program) const { return programNames[program]; }
-    CViewContainer* getHelpPanel() const { return helpPanel; }
-    CSimpleButton* getManualButton() const { return buttonManual; }
-    CSimpleButton* getHelpCloseButton() const { return buttonHelpClose; }
+    CViewContainer* getHelpPanel() const;
+    CSimpleButton* getManualButton() const;
+    CSimpleButton* getHelpCloseButton() const;
 
     static constexpr int kProgramNameSize = 255;
 
 private:
-    void buildFace(CFrame* newFrame);
-    void buildHelpPanel(CFrame* newFrame);
+    // The view of a row of the face layout; valid only while the window is open.
+    template <typename T>
+    T* view(FaceView id) const {
+        return static_cast<T*>(views[static_cast<int>(id)]);
+    }
+    CView* makeView(const FaceViewSpec& spec, CFrame* newFrame);
+    void setUpView(const FaceViewSpec& spec, CView* v);
+    void finishView(const FaceViewSpec& spec, CView* v);
+    void buildHelpPanel();
 
+    void showParameter(std::int32_t index, float value);
     void refreshShades();
-    void switchTint(CMovieBitmap* overlay, float threshold, float value, std::atomic<TintRun>& run,
-                    std::atomic<bool>& pending);
+    void switchTint(const FaceViewSpec& spec, float value);
     void hideByMode(CMouseKnob* knob, float mode);
+    TintRun tintRunOf(Section s) const { return tintRuns[int(s)].load(std::memory_order_relaxed); }
+    bool isTintPending(Section s) const { return tintPending[int(s)].load(std::memory_order_relaxed); }
 
     // Whether the control belongs to the window open now; after a call out to the host
     // the editor touches its views only while this holds.
     bool isShowing(const CControl* control) const;
     // Reports the control's value to the host; false when the window went meanwhile.
     bool write(CControl* control);
-    void repaintIfPending(CView* overlay, std::atomic<bool>& pending);
+    void writeParameter(CControl* control);
     void selectProgram(CControl* control);
     void reportProgramValues(const float (&before)[kNumParams]);
     void sendOptions();
@@ -88,71 +93,19 @@ private:
     void hideHelp();
     void openManual();
 
-    // Inactive sections, shown by the shade and wash overlays.
-    Relaxed<float> masterInactive = 0.0f;
-    Relaxed<float> band1Inactive = 0.0f;
-    Relaxed<float> band2Inactive = 0.0f;
-    // A tint overlay was switched by a notification and waits for its immediate repaint.
-    std::atomic<bool> tintBand1Pending{false};
-    std::atomic<bool> tintBand2Pending{false};
-    std::atomic<bool> tintMasterPending{false};
-    char programNames[9][kProgramNameSize] = {};
-    std::atomic<TintRun> tintBand1Run{TintRun::None};
-    std::atomic<TintRun> tintBand2Run{TintRun::None};
-    std::atomic<TintRun> tintMasterRun{TintRun::None};
+    // Inactive sections, by Section, shown by the shade and wash overlays.
+    Relaxed<float> inactive[kSectionCount] = {0.0f, 0.0f, 0.0f};
+    // Switching state of the tint overlay of each section, and whether a switch made by
+    // a notification waits for its immediate repaint.
+    std::atomic<TintRun> tintRuns[kSectionCount] = {TintRun::None, TintRun::None, TintRun::None};
+    std::atomic<bool> tintPending[kSectionCount] = {false, false, false};
+    char programNames[kNumPrograms][kProgramNameSize] = {};
 
-    // The views: valid only while the window is open.
-    CMovieBitmap* tintMaster = nullptr;
-    CMovieBitmap* tintBand1 = nullptr;
-    CMovieBitmap* tintBand2 = nullptr;
-    CMovieBitmap* shadeMaster = nullptr;
-    CMovieBitmap* shadeBand1 = nullptr;
-    CMovieBitmap* shadeBand2 = nullptr;
-    CMovieBitmap* washBand1 = nullptr;
-    CMovieBitmap* washBand2 = nullptr;
-    CMovieBitmap* washMaster = nullptr;
-    CMovieBitmap* pointerGain1 = nullptr;
-    CMovieBitmap* pointerGain2 = nullptr;
-    CMovieBitmap* markerPrograms = nullptr;
-    CMovieBitmap* markerOptions = nullptr;
-    CMouseKnob* knobGain1 = nullptr;
-    CMouseKnob* knobGain2 = nullptr;
-    CMouseKnob* knobDry = nullptr;
-    CMouseKnob* knobDyn1 = nullptr;
-    CMouseKnob* knobDyn2 = nullptr;
-    CMouseKnob* knobEmp = nullptr;
-    CMouseKnob* knobEmp1 = nullptr;
-    CMouseKnob* knobEmp2 = nullptr;
-    CMouseKnob* knobFreq1 = nullptr;
-    CMouseKnob* knobFreq2 = nullptr;
-    CSelectButton* selectMonomode = nullptr;
-    CSelectButton* selectEmpmode = nullptr;
-    CSelectButton* selectEmpmode1 = nullptr;
-    CSelectButton* selectEmpmode2 = nullptr;
-    COnOffButton* buttonFlip = nullptr;
-    COnOffButton* buttonBypass = nullptr;
-    COnOffButton* buttonBypass1 = nullptr;
-    COnOffButton* buttonBypass2 = nullptr;
-    COnOffButton* buttonSolo1 = nullptr;
-    COnOffButton* buttonSolo2 = nullptr;
-    CParamDisplay* displayGain1 = nullptr;
-    CParamDisplay* displayGain2 = nullptr;
-    CParamDisplay* displayFreq1 = nullptr;
-    CParamDisplay* displayFreq2 = nullptr;
-    COptionMenu* menuPrograms = nullptr;
-    COptionMenu* menuOptions = nullptr;
-    CViewContainer* helpPanel = nullptr;
-    CSimpleButton* buttonHelpImage = nullptr;
-    CSimpleButton* buttonManual = nullptr;
-    CSimpleButton* buttonHelp = nullptr;
-    CSimpleButton* buttonHelpClose = nullptr;
-    CLabel* labelProduct = nullptr;
-    CLabel* labelSubtitle = nullptr;
-    CLabel* labelNotice = nullptr;
-    CLabel* labelAuthor = nullptr;
+    // The views by FaceView, valid only while the window is open.
+    CView* views[kFaceViewCount] = {};
 
     // The editor's copies of the shared images (no reference of its own).
-    CBitmap* bitmaps[26] = {};  // by image id 1..25
+    CBitmap* bitmaps[kLastBitmapId + 1] = {};  // by image id 1..25
 
     // Set once every view exists; notifications touch views only while it is set.
     std::atomic<bool> viewsReady{false};

@@ -3,62 +3,30 @@
 #include <cmath>
 
 #include "controls/clabel.h"
+#include "editor/bitmap_manager.h"
 #include "editor_fixture.h"
+#include "gui/cbitmap.h"
+#include "model/face_layout.h"
 #include "model/factory_programs.h"
 
 namespace {
 
-struct Row {
-    const char* type;
-    std::int32_t tag;
-    CRect rect;
-    bool mouse;
-};
+const char* className(ViewKind kind) {
+    switch (kind) {
+        case ViewKind::MovieBitmap: return "CMovieBitmap";
+        case ViewKind::OnOffButton: return "COnOffButton";
+        case ViewKind::SelectButton: return "CSelectButton";
+        case ViewKind::SimpleButton: return "CSimpleButton";
+        case ViewKind::MouseKnob: return "CMouseKnob";
+        case ViewKind::ParamDisplay: return "CParamDisplay";
+        case ViewKind::OptionMenu: return "COptionMenu";
+        case ViewKind::Label: return "CLabel";
+        case ViewKind::Container: return "CViewContainer";
+    }
+    return "";
+}
 
-// Class, tag, rectangle and mouse handling of every row, in drawing order.
-const Row kFace[41] = {
-    {"CMovieBitmap", 2, CRect(272, 9, 360, 152), false},
-    {"CMovieBitmap", 15, CRect(49, 9, 272, 96), false},
-    {"CMovieBitmap", 22, CRect(49, 97, 272, 184), false},
-    {"CMovieBitmap", 2, CRect(272, 9, 360, 152), false},
-    {"CMovieBitmap", 15, CRect(49, 9, 272, 96), false},
-    {"CMovieBitmap", 22, CRect(49, 97, 272, 184), false},
-    {"CParamDisplay", 0, CRect(183, 85, 227, 95), true},
-    {"CParamDisplay", 0, CRect(183, 173, 227, 183), true},
-    {"COptionMenu", 30, CRect(277, 156, 352, 167), true},
-    {"COptionMenu", 32, CRect(277, 169, 352, 180), true},
-    {"CMovieBitmap", 56, CRect(347, 159, 353, 165), false},
-    {"CMovieBitmap", 56, CRect(347, 172, 353, 178), false},
-    {"CParamDisplay", 0, CRect(129, 85, 159, 95), true},
-    {"CParamDisplay", 0, CRect(129, 173, 159, 183), true},
-    {"CMouseKnob", 15, CRect(116, 16, 172, 72), true},
-    {"CMouseKnob", 22, CRect(116, 104, 172, 160), true},
-    {"CMovieBitmap", 15, CRect(119, 20, 167, 68), false},
-    {"CMovieBitmap", 22, CRect(119, 108, 167, 156), false},
-    {"CMouseKnob", 2, CRect(288, 36, 348, 96), true},
-    {"CMouseKnob", 17, CRect(236, 40, 269, 80), true},
-    {"CMouseKnob", 24, CRect(236, 128, 269, 168), true},
-    {"CMouseKnob", 3, CRect(300, 107, 333, 147), false},   // Empmode 0 in program 0
-    {"CMouseKnob", 13, CRect(80, 40, 113, 80), false},     // Empmode1 0
-    {"CMouseKnob", 20, CRect(80, 128, 113, 168), false},   // Empmode2 0
-    {"CSelectButton", 4, CRect(300, 141, 332, 154), true},
-    {"CSelectButton", 14, CRect(63, 74, 129, 87), true},
-    {"CSelectButton", 21, CRect(63, 162, 129, 175), true},
-    {"CMouseKnob", 16, CRect(179, 20, 227, 68), true},
-    {"CMouseKnob", 23, CRect(179, 108, 227, 156), true},
-    {"COnOffButton", 0, CRect(273, 25, 306, 40), true},
-    {"CSelectButton", 1, CRect(297, 92, 335, 105), true},
-    {"COnOffButton", 10, CRect(49, 57, 83, 72), true},
-    {"COnOffButton", 11, CRect(49, 25, 82, 40), true},
-    {"COnOffButton", 18, CRect(49, 113, 82, 128), true},
-    {"COnOffButton", 12, CRect(49, 41, 85, 56), true},
-    {"COnOffButton", 19, CRect(49, 129, 85, 144), true},
-    {"CMovieBitmap", 0, CRect(273, 9, 360, 185), false},
-    {"CMovieBitmap", 12, CRect(49, 9, 272, 96), false},
-    {"CMovieBitmap", 19, CRect(49, 97, 272, 184), false},
-    {"CSimpleButton", 26, CRect(19, 6, 37, 24), true},
-    {"CSimpleButton", 27, CRect(12, 0, 393, 284), false},
-};
+CRect toCRect(const FaceRect& r) { return CRect(r.left, r.top, r.right, r.bottom); }
 
 // The type must be the row's own class, not only one of its bases.
 bool isExactly(const CView* v, const char* type) {
@@ -69,6 +37,46 @@ bool isExactly(const CView* v, const char* type) {
             !(std::string(type) == "COptionMenu" && std::string(other) == "CParamDisplay"))
             return false;
     return true;
+}
+
+// The images the layout was drawn for: each strip view is exactly one frame of its image.
+TEST(FaceLayout, EveryStripViewIsOneFrameOfItsImage) {
+    CBitmapManager* images = acquireBitmapManager();
+    const CBitmap* background = images->getBitmap(bmpBackground);
+    EXPECT_EQ(background->getWidth(), kFaceWidth);
+    EXPECT_EQ(background->getHeight(), kFaceHeight);
+    for (const FaceViewSpec& spec : kFaceViews) {
+        if (spec.image == 0 || spec.image == bmpEmpty) continue;  // the empty image stretches
+        SCOPED_TRACE("view " + std::to_string(static_cast<int>(spec.id)));
+        const CBitmap* image = images->getBitmap(spec.image);
+        EXPECT_EQ(image->getHeight() % spec.frames, 0);
+        EXPECT_EQ(spec.rect.width(), image->getWidth());
+        EXPECT_EQ(spec.rect.height(), image->getHeight() / spec.frames);
+    }
+    // The catcher is the help picture grown by 20 pixels, moved 12 to the right; the panel
+    // meets the window's right and bottom edges.
+    const CBitmap* help = images->getBitmap(bmpHelpPicture);
+    EXPECT_EQ(faceRect(FaceView::buttonHelpClose), (FaceRect{12, 0, 12 + help->getWidth() + 20, help->getHeight() + 20}));
+    EXPECT_EQ(faceRect(FaceView::helpPanel).right, kFaceWidth);
+    EXPECT_EQ(faceRect(FaceView::helpPanel).bottom, kFaceHeight);
+    releaseBitmapManager();
+}
+
+// The artwork draws the second band as the first one moved down.
+TEST(FaceLayout, TheSecondBandIsTheFirstMovedDown) {
+    const std::pair<FaceView, FaceView> pairs[] = {
+        {FaceView::tintBand1, FaceView::tintBand2},         {FaceView::shadeBand1, FaceView::shadeBand2},
+        {FaceView::displayFreq1, FaceView::displayFreq2},   {FaceView::displayGain1, FaceView::displayGain2},
+        {FaceView::knobGain1, FaceView::knobGain2},         {FaceView::pointerGain1, FaceView::pointerGain2},
+        {FaceView::knobDyn1, FaceView::knobDyn2},           {FaceView::knobEmp1, FaceView::knobEmp2},
+        {FaceView::selectEmpmode1, FaceView::selectEmpmode2}, {FaceView::knobFreq1, FaceView::knobFreq2},
+        {FaceView::buttonBypass1, FaceView::buttonBypass2}, {FaceView::buttonSolo1, FaceView::buttonSolo2},
+        {FaceView::washBand1, FaceView::washBand2},
+    };
+    for (auto [first, second] : pairs) {
+        EXPECT_EQ(faceRect(first).moved(0, kBand2Offset), faceRect(second)) << static_cast<int>(first);
+        EXPECT_EQ(faceView(first).kind, faceView(second).kind);
+    }
 }
 
 TEST_F(EditorTest, RectangleBeforeOpeningIsTheBackgroundSize) {
@@ -87,32 +95,33 @@ TEST_F(EditorTest, OpenBuildsTheFaceInDrawingOrder) {
     open();
     EXPECT_TRUE(editor->isOpen());
     EXPECT_EQ(frame->getViewSize(), CRect(0, 0, 409, 273));
-    for (int row = 1; row <= 41; ++row) {
+    for (int row = 1; row <= kFaceRows; ++row) {
         SCOPED_TRACE("row " + std::to_string(row));
-        const Row& want = kFace[row - 1];
+        const FaceViewSpec& want = kFaceViews[row - 1];
         CView* v = view(row);
-        EXPECT_TRUE(isExactly(v, want.type)) << want.type;
+        EXPECT_TRUE(isExactly(v, className(want.kind))) << className(want.kind);
         EXPECT_EQ(control(row)->getTag(), want.tag);
-        EXPECT_EQ(v->getViewSize(), want.rect);
-        EXPECT_EQ(v->getMouseEnabled(), want.mouse);
-        EXPECT_EQ(static_cast<CControl*>(v)->getListener(), std::string(want.type) == "CParamDisplay" ? nullptr : editor);
+        EXPECT_EQ(v->getViewSize(), toCRect(want.rect));
+        // The emphasis knobs open hidden: every mode is off in program 0.
+        EXPECT_EQ(v->getMouseEnabled(), want.mouse && want.hiddenBy == kNoParameter);
+        EXPECT_EQ(static_cast<CControl*>(v)->getListener(), want.kind == ViewKind::ParamDisplay ? nullptr : editor);
     }
     // The help panel and the manual link wait detached.
     CViewContainer* panel = editor->getHelpPanel();
     ASSERT_NE(panel, nullptr);
     EXPECT_FALSE(panel->isAttached());
     EXPECT_FALSE(editor->getManualButton()->isAttached());
-    EXPECT_EQ(panel->getViewSize(), CRect(48, 9, 409, 273));
+    EXPECT_EQ(panel->getViewSize(), toCRect(faceRect(FaceView::helpPanel)));
     EXPECT_FALSE(panel->getMouseEnabled());
     ASSERT_EQ(panel->getNbViews(), 5);
     EXPECT_TRUE(panel->getView(0)->isTypeOf("CSimpleButton"));
     EXPECT_EQ(static_cast<CControl*>(panel->getView(0))->getTag(), 28);
-    EXPECT_EQ(panel->getView(0)->getViewSize(), CRect(0, 0, 361, 264));
+    EXPECT_EQ(panel->getView(0)->getViewSize(), toCRect(faceRect(FaceView::buttonHelpImage)));
     EXPECT_FALSE(panel->getView(0)->getMouseEnabled());
     const char* texts[4] = {"Quorvane VST Plugin", nullptr, nullptr, "Brisemont"};
     for (int i = 0; i < 4; ++i) {
         auto* label = static_cast<CLabel*>(panel->getView(i + 1));
-        EXPECT_EQ(label->getViewSize(), CRect(231, 190 + 13 * i, 416, 202 + 13 * i));
+        EXPECT_EQ(label->getViewSize(), toCRect(kFaceViews[int(FaceView::labelProduct) + i].rect));
         EXPECT_EQ(label->getFontColor(), (CColor{248, 243, 239, 255}));
         if (texts[i]) {
             EXPECT_STREQ(label->getText(), texts[i]);
@@ -123,7 +132,7 @@ TEST_F(EditorTest, OpenBuildsTheFaceInDrawingOrder) {
     EXPECT_NE(std::string(static_cast<CLabel*>(panel->getView(3))->getText()).find("2007"), std::string::npos);
     // The author line names the maker; the notice above it does not name it again.
     EXPECT_EQ(std::string(static_cast<CLabel*>(panel->getView(3))->getText()).find("Brisemont"), std::string::npos);
-    EXPECT_EQ(editor->getManualButton()->getViewSize(), CRect(271, 182, 409, 255));
+    EXPECT_EQ(editor->getManualButton()->getViewSize(), toCRect(faceRect(FaceView::buttonManual)));
     EXPECT_EQ(editor->getManualButton()->getTag(), 29);
 }
 

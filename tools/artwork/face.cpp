@@ -314,19 +314,19 @@ void drawBand(cairo_t* cr, Panel panel, const PanelLook& look) {
   drawPlate(cr, panel, look, first ? 11 : 13);
   title(cr, look, first ? "LowBand" : "MidBand", 55, 21 + dy);
 
-  const Rect emp = kEmp1.moved(0, dy);
+  const Rect emp = kKnobEmp1.moved(0, dy);
   drawKeyBar(cr, 49, 24 + dy, 86, (first ? 73 : 57) + dy, {emp.left + kSmallKnobCx, emp.top + kSmallKnobCy, 16.4});
-  drawWell(cr, kBypass1.moved(0, dy));
-  drawWell(cr, kSolo1.moved(0, dy));
-  if (first) drawWell(cr, kFlip);
+  drawWell(cr, kButtonBypass1.moved(0, dy));
+  drawWell(cr, kButtonSolo1.moved(0, dy));
+  if (first) drawWell(cr, kButtonFlip);
 
   caption(cr, look, "Emp", emp.left + kSmallKnobCx, 36.5 + dy);
   drawSmallKnobSeat(cr, look, emp, true);
-  drawModePlate(cr, kEmpmode1.moved(0, dy), "Off");
+  drawModePlate(cr, kSelectEmpmode1.moved(0, dy), "Off");
 
   // Gain: the strip above draws only the red arc and the pointer overlay only the dot,
   // so the socket, the arc's groove and the black body are printed here.
-  const Rect gain = kGain1.moved(0, dy);
+  const Rect gain = kKnobGain1.moved(0, dy);
   const double gx = gain.left + kGainCx, gy = gain.top + kGainCy;
   drawSocket(cr, gx, gy, 27.5);
   drawGainGroove(cr, gx, gy);
@@ -340,7 +340,7 @@ void drawBand(cairo_t* cr, Panel panel, const PanelLook& look) {
   drawDisplayWell(cr, kDisplayGain1.moved(0, dy));
 
   // Frequency: the knob is only the pointer dot, turning over this printed body.
-  const Rect freq = kFreq1.moved(0, dy);
+  const Rect freq = kKnobFreq1.moved(0, dy);
   const double fx = freq.left + kPointerCx, fy = freq.top + kPointerCy;
   drawScale(cr, look, fx, fy, 22.8, 11, 0.95);
   drawSocket(cr, fx, fy, 19.8);
@@ -348,7 +348,7 @@ void drawBand(cairo_t* cr, Panel panel, const PanelLook& look) {
   caption(cr, look, "Frequency", (kDisplayFreq1.left + kDisplayFreq1.right) / 2.0, 81.5 + dy);
   drawDisplayWell(cr, kDisplayFreq1.moved(0, dy));
 
-  const Rect dyn = kDyn1.moved(0, dy);
+  const Rect dyn = kKnobDyn1.moved(0, dy);
   caption(cr, look, "Dyn", dyn.left + kSmallKnobCx, 36.5 + dy);
   drawSmallKnobSeat(cr, look, dyn, false);
   drawScrew(cr, 266, 14 + dy, 2.4);
@@ -360,11 +360,11 @@ void drawMaster(cairo_t* cr, const PanelLook& look) {
   drawPlate(cr, Panel::Master, look, 17);
   title(cr, look, "MasterBus", 278, 21);
   drawKeyBar(cr, 273, 24, 308, 41);
-  drawWell(cr, kBypass);
+  drawWell(cr, kButtonBypass);
   caption(cr, look, "Dry", 342, 34);
   drawScrew(cr, 355, 14, 2.4);
 
-  const double dx = kDry.left + kDryCx, dy = kDry.top + kDryCy;
+  const double dx = kKnobDry.left + kDryCx, dy = kKnobDry.top + kDryCy;
   for (int i = 0; i < 11; ++i) {
     double x0, y0, x1, y1;
     const double a = knobAngle(i / 10.0);
@@ -378,11 +378,11 @@ void drawMaster(cairo_t* cr, const PanelLook& look) {
   cairo_stroke(cr);
   drawSocket(cr, dx, dy, 28.3);
   drawDryKnob(cr, dx, dy, 90, false);
-  drawModePlate(cr, kMonomode, "Center");
-  drawEngraved(cr, "Input", kMonomode.left - 2.5, kMonomode.top + 9.5, 6.5, true, Align::Right, look.ink, look.glint);
+  drawModePlate(cr, kSelectMonomode, "Center");
+  drawEngraved(cr, "Input", kSelectMonomode.left - 2.5, kSelectMonomode.top + 9.5, 6.5, true, Align::Right, look.ink, look.glint);
 
   caption(cr, look, "Emp", 287, 127);
-  drawSmallKnobSeat(cr, look, kEmp, true);
+  drawSmallKnobSeat(cr, look, kKnobEmp, true);
 
   // The menu bay below the tinted part of the plate: a dark inset holding the two menus.
   cairo_save(cr);
@@ -395,7 +395,7 @@ void drawMaster(cairo_t* cr, const PanelLook& look) {
   setColour(cr, hex(0x0a0908));
   cairo_fill(cr);
   cairo_restore(cr);
-  drawModePlate(cr, kEmpmode, "Off");
+  drawModePlate(cr, kSelectEmpmode, "Off");
   for (const Rect& menu : {kMenuPrograms, kMenuOptions}) {
     drawDisplayWell(cr, {menu.left - 2, menu.top, menu.right + 2, menu.bottom + 1});
   }

@@ -110,15 +110,15 @@ int main(int argc, char** argv) {
   out.palette(1, rawFace, 256, -1, 1.0f);
   const Raster& face = out.shown[0];
 
-  out.palette(2, onFace(gainFrames(), face, kGain1), 33, 32, 0.4f);
-  out.palette(3, onFace(dryFrames(), face, kDry), 128, 127, 0.5f);
-  out.palette(4, onFace(smallFrames(), face, kDyn1), 128, 127, 0.5f);
+  out.palette(2, onFace(gainFrames(), face, kKnobGain1), 33, 32, 0.4f);
+  out.palette(3, onFace(dryFrames(), face, kKnobDry), 128, 127, 0.5f);
+  out.palette(4, onFace(smallFrames(), face, kKnobDyn1), 128, 127, 0.5f);
   out.rgba(5, stack(pointerFrames()));
-  out.palette(6, onFace(lampFrames(33, "On", "Off", 0), face, kBypass1), 21, 20, 0.3f);
-  out.palette(7, onFace(lampFrames(36, "Solo", "Solo", 1), face, kSolo1), 28, 27, 0.3f);
-  out.palette(8, onFace(lampFrames(34, "Flip", "Flip", 1), face, kFlip), 19, 18, 0.3f);
-  out.palette(9, onFace(selectorFrames(66, "Emphasis", "De-emphasis"), face, kEmpmode1), 128, 127, 0.3f);
-  out.palette(10, onFace(selectorFrames(32, "Pull", "Push"), face, kEmpmode), 17, 16, 0.2f);
+  out.palette(6, onFace(lampFrames(33, "On", "Off", 0), face, kButtonBypass1), 21, 20, 0.3f);
+  out.palette(7, onFace(lampFrames(36, "Solo", "Solo", 1), face, kButtonSolo1), 28, 27, 0.3f);
+  out.palette(8, onFace(lampFrames(34, "Flip", "Flip", 1), face, kButtonFlip), 19, 18, 0.3f);
+  out.palette(9, onFace(selectorFrames(66, "Emphasis", "De-emphasis"), face, kSelectEmpmode1), 128, 127, 0.3f);
+  out.palette(10, onFace(selectorFrames(32, "Pull", "Push"), face, kSelectEmpmode), 17, 16, 0.2f);
   out.palette(11, onFace(markerFrames(), face, kMarkerPrograms), 11, 10, 0.0f);
 
   FaceScheme scheme = normalScheme();
@@ -143,7 +143,7 @@ int main(int argc, char** argv) {
   out.rgba(18, wash(Panel::Band1, kBand1));
   out.rgba(19, wash(Panel::Band2, kBand2));
   out.rgba(20, wash(Panel::Master, kWashMaster));
-  out.palette(21, onFace(selectorFrames(38, "Left", "Right"), face, kMonomode), 17, 16, 0.2f);
+  out.palette(21, onFace(selectorFrames(38, "Left", "Right"), face, kSelectMonomode), 17, 16, 0.2f);
   const IndexedImage empty = emptyImage();
   writePalettePng(out.path(23), empty);
   out.shown[22] = expand(empty);

@@ -17,6 +17,7 @@
 #include "effect/quorvane.h"
 #include "editor/aeffguieditor.h"
 #include "gui/headless/headless.h"
+#include "model/face_layout.h"
 #include "model/factory_programs.h"
 #include "model/parameters.h"
 #include "quorvane_version.h"
@@ -31,14 +32,20 @@ VstIntPtr quietHost(AEffect*, VstInt32 opcode, VstInt32, VstIntPtr, void*, float
 }
 
 // Where the manual's numbers go (window pixels) and which number each carries.
+// Each mark lies at an offset from its control's top left corner.
 struct Mark {
-    int x, y, number;
+    FaceView view;
+    int dx, dy, number;
 };
 constexpr Mark kMarks[] = {
-    {43, 32, 1},   {43, 48, 2},    {43, 64, 3},    {109, 40, 4},   {58, 81, 5},    {118, 18, 6},
-    {182, 20, 7},  {238, 38, 8},   {43, 120, 1},   {43, 136, 2},   {109, 128, 4},  {58, 169, 5},
-    {118, 106, 6}, {182, 108, 7},  {238, 126, 8},  {312, 32, 9},   {354, 40, 10},  {342, 99, 11},
-    {342, 127, 12}, {270, 161, 13}, {270, 175, 14}, {10, 15, 15},
+    {FaceView::buttonBypass1, -6, 7, 1},   {FaceView::buttonSolo1, -6, 7, 2},    {FaceView::buttonFlip, -6, 7, 3},
+    {FaceView::knobEmp1, 29, 0, 4},        {FaceView::selectEmpmode1, -5, 7, 5}, {FaceView::knobGain1, 2, 2, 6},
+    {FaceView::knobFreq1, 3, 0, 7},        {FaceView::knobDyn1, 2, -2, 8},       {FaceView::buttonBypass2, -6, 7, 1},
+    {FaceView::buttonSolo2, -6, 7, 2},     {FaceView::knobEmp2, 29, 0, 4},       {FaceView::selectEmpmode2, -5, 7, 5},
+    {FaceView::knobGain2, 2, 2, 6},        {FaceView::knobFreq2, 3, 0, 7},       {FaceView::knobDyn2, 2, -2, 8},
+    {FaceView::buttonBypass, 39, 7, 9},    {FaceView::knobDry, 66, 4, 10},       {FaceView::selectMonomode, 45, 7, 11},
+    {FaceView::knobEmp, 42, 20, 12},       {FaceView::menuPrograms, -7, 5, 13},  {FaceView::menuOptions, -7, 6, 14},
+    {FaceView::buttonHelp, -9, 9, 15},
 };
 constexpr int kNumberedScale = 2;
 
@@ -57,8 +64,9 @@ cairo_surface_t* numberedFace(cairo_surface_t* face) {
     cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
     cairo_set_font_size(cr, 11.0);
     for (const Mark& m : kMarks) {
-        const double x = m.x * kNumberedScale;
-        const double y = m.y * kNumberedScale;
+        const FaceRect r = faceRect(m.view);
+        const double x = (r.left + m.dx) * kNumberedScale;
+        const double y = (r.top + m.dy) * kNumberedScale;
         cairo_new_path(cr);
         cairo_arc(cr, x, y, 9.0, 0, 6.2831853);
         cairo_set_source_rgb(cr, 0.85, 0.12, 0.08);
@@ -182,7 +190,10 @@ int main(int argc, char** argv) {
         return 1;
     }
     CFrame* frame = editor->getFrame();
-    if (options.helpPanel) headlessWindowOf(frame)->click(28, 15);  // the help mark
+    if (options.helpPanel) {
+        const FaceRect mark = faceRect(FaceView::buttonHelp);
+        headlessWindowOf(frame)->click((mark.left + mark.right) / 2, (mark.top + mark.bottom) / 2);
+    }
     editor->idle();
     bool written = false;
     if (options.numbered) {

@@ -50,21 +50,11 @@ void GUIEditor::valueChanged(CControl* control) {
         return;
     }
     switch (tag) {
-        case kTagHelp:
-            showHelp();
-            break;
-        case kTagHelpClose:
-            hideHelp();
-            break;
-        case kTagManual:
-            openManual();
-            break;
-        case kTagPrograms:
-            selectProgram(control);
-            break;
-        case kTagOptions:
-            sendOptions();
-            break;
+        case kTagHelp: showHelp(); break;
+        case kTagHelpClose: hideHelp(); break;
+        case kTagManual: openManual(); break;
+        case kTagPrograms: selectProgram(control); break;
+        case kTagOptions: sendOptions(); break;
         default:  // the help picture, and tags no control carries
             break;
     }

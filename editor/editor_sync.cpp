@@ -22,7 +22,9 @@ namespace {
 // Counts a notification in for as long as it may touch the views.
 class NotificationScope {
 public:
-    explicit NotificationScope(std::atomic<int>& inside) : inside(inside) { inside.fetch_add(1, std::memory_order_seq_cst); }
+    explicit NotificationScope(std::atomic<int>& inside) : inside(inside) {
+        inside.fetch_add(1, std::memory_order_seq_cst);
+    }
     ~NotificationScope() { inside.fetch_sub(1, std::memory_order_release); }
     NotificationScope(const NotificationScope&) = delete;
     NotificationScope& operator=(const NotificationScope&) = delete;

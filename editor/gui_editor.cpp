@@ -2,8 +2,8 @@
 #include "editor/gui_editor.h"
 
 #include <algorithm>
-#include <iterator>
 #include <cstring>
+#include <iterator>
 #include <thread>
 
 #include "controls/clabel.h"

@@ -13,12 +13,12 @@ void QuorvaneProgram::loadFactory(int number) {
 }
 
 const QuorvaneProgram::Field QuorvaneProgram::kFields[kNumParams] = {
-    &QuorvaneProgram::Bypass,  &QuorvaneProgram::Monomode, &QuorvaneProgram::Dry,      &QuorvaneProgram::Emp,
-    &QuorvaneProgram::Empmode, &QuorvaneProgram::Highpass, &QuorvaneProgram::Outvol,   &QuorvaneProgram::Drivemod,
-    &QuorvaneProgram::Reserve1, &QuorvaneProgram::Reserve2, &QuorvaneProgram::Flip,    &QuorvaneProgram::Bypass1,
-    &QuorvaneProgram::Solo1,   &QuorvaneProgram::Emp1,     &QuorvaneProgram::Empmode1, &QuorvaneProgram::Gain1,
-    &QuorvaneProgram::Freq1,   &QuorvaneProgram::Dyn1,     &QuorvaneProgram::Bypass2,  &QuorvaneProgram::Solo2,
-    &QuorvaneProgram::Emp2,    &QuorvaneProgram::Empmode2, &QuorvaneProgram::Gain2,    &QuorvaneProgram::Freq2,
+    &QuorvaneProgram::Bypass,   &QuorvaneProgram::Monomode, &QuorvaneProgram::Dry,      &QuorvaneProgram::Emp,
+    &QuorvaneProgram::Empmode,  &QuorvaneProgram::Highpass, &QuorvaneProgram::Outvol,   &QuorvaneProgram::Drivemod,
+    &QuorvaneProgram::Reserve1, &QuorvaneProgram::Reserve2, &QuorvaneProgram::Flip,     &QuorvaneProgram::Bypass1,
+    &QuorvaneProgram::Solo1,    &QuorvaneProgram::Emp1,     &QuorvaneProgram::Empmode1, &QuorvaneProgram::Gain1,
+    &QuorvaneProgram::Freq1,    &QuorvaneProgram::Dyn1,     &QuorvaneProgram::Bypass2,  &QuorvaneProgram::Solo2,
+    &QuorvaneProgram::Emp2,     &QuorvaneProgram::Empmode2, &QuorvaneProgram::Gain2,    &QuorvaneProgram::Freq2,
     &QuorvaneProgram::Dyn2,
 };
 

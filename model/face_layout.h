@@ -25,15 +25,55 @@ constexpr int kBand2Offset = 88;  // the second band is the first one 88 pixels 
 // The views by name, in the order of kFaceViews: the 41 views of the face in drawing
 // order, then the help panel's.
 enum class FaceView : std::uint8_t {
-    tintMaster, tintBand1, tintBand2, shadeMaster, shadeBand1, shadeBand2,
-    displayFreq1, displayFreq2, menuPrograms, menuOptions, markerPrograms, markerOptions,
-    displayGain1, displayGain2, knobGain1, knobGain2, pointerGain1, pointerGain2,
-    knobDry, knobDyn1, knobDyn2, knobEmp, knobEmp1, knobEmp2,
-    selectEmpmode, selectEmpmode1, selectEmpmode2, knobFreq1, knobFreq2,
-    buttonBypass, selectMonomode, buttonFlip, buttonBypass1, buttonBypass2, buttonSolo1, buttonSolo2,
-    washMaster, washBand1, washBand2, buttonHelp, buttonHelpClose,
+    tintMaster,
+    tintBand1,
+    tintBand2,
+    shadeMaster,
+    shadeBand1,
+    shadeBand2,
+    displayFreq1,
+    displayFreq2,
+    menuPrograms,
+    menuOptions,
+    markerPrograms,
+    markerOptions,
+    displayGain1,
+    displayGain2,
+    knobGain1,
+    knobGain2,
+    pointerGain1,
+    pointerGain2,
+    knobDry,
+    knobDyn1,
+    knobDyn2,
+    knobEmp,
+    knobEmp1,
+    knobEmp2,
+    selectEmpmode,
+    selectEmpmode1,
+    selectEmpmode2,
+    knobFreq1,
+    knobFreq2,
+    buttonBypass,
+    selectMonomode,
+    buttonFlip,
+    buttonBypass1,
+    buttonBypass2,
+    buttonSolo1,
+    buttonSolo2,
+    washMaster,
+    washBand1,
+    washBand2,
+    buttonHelp,
+    buttonHelpClose,
     // The help panel, built detached: its children (relative to it), the link, the panel.
-    buttonHelpImage, labelProduct, labelSubtitle, labelNotice, labelAuthor, buttonManual, helpPanel,
+    buttonHelpImage,
+    labelProduct,
+    labelSubtitle,
+    labelNotice,
+    labelAuthor,
+    buttonManual,
+    helpPanel,
 };
 constexpr int kFaceViewCount = 48;
 constexpr int kFaceRows = 41;  // the views added to the window when it opens
@@ -51,14 +91,14 @@ enum class ViewKind : std::uint8_t {
 };
 
 enum class ViewRole : std::uint8_t {
-    Control,       // shows its parameter's value
-    Tint,          // switches on when its parameter crosses the threshold
-    Inactive,      // shade or wash: shows its section's inactive value
-    Display,       // shows its parameter by the editor's display rule
-    Marker,        // always its bright frame
+    Control,   // shows its parameter's value
+    Tint,      // switches on when its parameter crosses the threshold
+    Inactive,  // shade or wash: shows its section's inactive value
+    Display,   // shows its parameter by the editor's display rule
+    Marker,    // always its bright frame
     ProgramsMenu,
     OptionsMenu,
-    Help,          // the help mark, the click catcher, the picture and the manual link
+    Help,  // the help mark, the click catcher, the picture and the manual link
     Label,
     HelpPanel,
 };
@@ -74,22 +114,23 @@ struct FaceViewSpec {
     ViewRole role;
     FaceRect rect;
     std::int32_t tag = kTagNone;
-    long image = 0;   // image id, 0 for none
-    int frames = 1;   // frames stacked in the image
+    long image = 0;  // image id, 0 for none
+    int frames = 1;  // frames stacked in the image
     bool mouse = true;
     std::int32_t parameter = kNoParameter;  // what it shows
     std::int32_t hiddenBy = kNoParameter;   // the mode that hides it while exactly 0
     Section section = Section::master;      // tint and inactive overlays
-    float threshold = 0.0f;   // tint: on above it
-    float openOffset = 0.0f;  // tint: added to the value when the window opens
-    std::int32_t style = 0;   // menus
+    float threshold = 0.0f;                 // tint: on above it
+    float openOffset = 0.0f;                // tint: added to the value when the window opens
+    std::int32_t style = 0;                 // menus
 };
 
 namespace face {
 
 constexpr FaceViewSpec tint(FaceView id, FaceRect r, ParameterIndex p, long image, Section s, float threshold,
                             float openOffset) {
-    return {id, ViewKind::MovieBitmap, ViewRole::Tint, r, p, image, 2, false, p, kNoParameter, s, threshold, openOffset};
+    return {id,        ViewKind::MovieBitmap, ViewRole::Tint, r, p, image, 2, false, p, kNoParameter, s, threshold,
+            openOffset};
 }
 constexpr FaceViewSpec inactive(FaceView id, FaceRect r, std::int32_t tag, long image, Section s) {
     return {id, ViewKind::MovieBitmap, ViewRole::Inactive, r, tag, image, 2, false, kNoParameter, kNoParameter, s};
@@ -181,7 +222,14 @@ inline constexpr FaceViewSpec kFaceViews[kFaceViewCount] = {
     face::label(FaceView::labelAuthor, {231, 229, 416, 241}),
     face::help(FaceView::buttonManual, {271, 182, 409, 255}, kTagManual, bmpManualLink, 2, true),
     // The help picture placed so that its right and bottom edges meet the window's.
-    {FaceView::helpPanel, ViewKind::Container, ViewRole::HelpPanel, {48, 9, 409, 273}, kTagNone, bmpHelpPicture, 1, false},
+    {FaceView::helpPanel,
+     ViewKind::Container,
+     ViewRole::HelpPanel,
+     {48, 9, 409, 273},
+     kTagNone,
+     bmpHelpPicture,
+     1,
+     false},
 };
 
 constexpr const FaceViewSpec& faceView(FaceView id) { return kFaceViews[static_cast<int>(id)]; }
@@ -202,7 +250,7 @@ struct OptionEntry {
     std::int32_t parameter;
 };
 inline constexpr OptionEntry kOptionEntries[] = {
-    {"-TOptions", kNoParameter}, {"-", kNoParameter},           {"Alt. Drive Mode", kDrivemod},
+    {"-TOptions", kNoParameter}, {"-", kNoParameter},          {"Alt. Drive Mode", kDrivemod},
     {"-6dB Output", kOutvol},    {"Hi-pass 100Hz", kHighpass},
 };
 constexpr int kOptionsShownEntry = 2;  // what the closed menu reads

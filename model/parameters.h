@@ -53,8 +53,8 @@ enum class ParameterKind : std::uint8_t {
 // What a value display of the editor shows for the parameter's value.
 enum class EditorDisplay : std::uint8_t {
     Unshown,  // no display shows it
-    Gain,   // (value - 0.5) x 2, for both bands
-    Hertz,  // value x value x the scale, as whole hertz
+    Gain,     // (value - 0.5) x 2, for both bands
+    Hertz,    // value x value x the scale, as whole hertz
 };
 
 struct ParameterInfo {

@@ -12,6 +12,10 @@ struct SoloRouting {
 // any value but 0.0 unless a solo decides.
 constexpr SoloRouting routeSolos(float solo1, float solo2, float bypass1, float bypass2) {
     return {solo1 != 0.0f || solo2 == 1.0f ? 1.0f : 0.0f,  //
-            solo1 == 1.0f ? 0.0f : solo2 == 1.0f ? 1.0f : bypass1,
-            solo2 == 1.0f ? 0.0f : solo1 == 1.0f ? 1.0f : bypass2};
+            solo1 == 1.0f   ? 0.0f
+            : solo2 == 1.0f ? 1.0f
+                            : bypass1,
+            solo2 == 1.0f   ? 0.0f
+            : solo1 == 1.0f ? 1.0f
+                            : bypass2};
 }

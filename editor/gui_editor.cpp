@@ -18,6 +18,7 @@
 #include "gui/coptionmenu.h"
 #include "gui/cparamdisplay.h"
 #include "gui/cviewcontainer.h"
+#include "log/failure_log.h"
 #include "model/editor_tags.h"
 #include "model/factory_programs.h"
 #include "model/parameters.h"
@@ -83,6 +84,9 @@ bool GUIEditor::open(void* ptr) {
     auto* newFrame = new CFrame(CRect(0, 0, background->getWidth(), background->getHeight()), ptr, this);
     if (!newFrame->hasWindow()) {
         // No window can be had here (no display): the plug-in goes on without an editor.
+        // The window system's own line above says why.
+        constinit static FailurePlace noWindow("GUIEditor::open");
+        noWindow.report("the plug-in goes on without its editor", "no window could be had for the editor");
         delete newFrame;
         AEffGUIEditor::close();
         return false;

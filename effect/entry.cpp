@@ -3,6 +3,7 @@
 #include <dlfcn.h>
 
 #include "effect/quorvane.h"
+#include "log/failure_log.h"
 
 namespace {
 
@@ -26,6 +27,8 @@ extern "C" __attribute__((visibility("default"))) AEffect* VSTPluginMain(audioMa
         AudioEffect* effect = createEffectInstance(audioMaster);
         return effect != nullptr ? effect->getAeffect() : nullptr;
     } catch (...) {
+        constinit static FailurePlace entryThrew("VSTPluginMain threw");
+        entryThrew.report("the host was given no effect", "%s", caughtExceptionText());
         return nullptr;
     }
 }

@@ -4,6 +4,7 @@
 #include <new>
 
 #include "effect/editor_factory.h"
+#include "log/failure_log.h"
 #include "model/editor_tags.h"
 #include "quorvane_version.h"
 #include "vst/aeffeditor.h"
@@ -34,6 +35,11 @@ void Quorvane::resume() { AudioEffectX::resume(); }
 void Quorvane::setSampleRate(float newRate) {
     processor->setSampleRate(newRate);
     AudioEffectX::setSampleRate(processor->sampleRate());  // a rejected rate leaves both as they were
+    if (!(processor->sampleRate() == newRate)) {
+        constinit static FailurePlace rateRejected("setSampleRate");
+        rateRejected.report("the effect goes on at the rate it had", "sample rate %g Hz rejected (kept %g Hz)",
+                            static_cast<double>(newRate), static_cast<double>(processor->sampleRate()));
+    }
 }
 
 void Quorvane::processReplacing(float** inputs, float** outputs, VstInt32 sampleFrames) {
@@ -151,6 +157,8 @@ AudioEffect* createEffectInstance(audioMasterCallback audioMaster) {
     try {
         return new Quorvane(audioMaster);
     } catch (...) {
+        constinit static FailurePlace creationThrew("creating the effect threw");
+        creationThrew.report("the host was given no effect", "%s", caughtExceptionText());
         return nullptr;  // nothing half-built reaches the host
     }
 }

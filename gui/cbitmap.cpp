@@ -9,6 +9,7 @@
 #include <new>
 
 #include "gui/cdrawcontext.h"
+#include "log/failure_log.h"
 
 namespace {
 
@@ -87,18 +88,28 @@ bool readPngSize(const unsigned char* data, std::size_t size, CCoord& width, CCo
     return true;
 }
 
+constinit FailurePlace decodeFailed("CBitmap");
+
+void reportUndecodable(std::size_t size) {
+    decodeFailed.report("the image draws nothing", "an image of %zu bytes could not be decoded", size);
+}
+
 }  // namespace
 
 CBitmap::CBitmap(const void* pngData, std::size_t size, Decoding decoding) {
     const auto* bytes = static_cast<const unsigned char*>(pngData);
     if (decoding == Decoding::OnFirstUse) {
-        if (!readPngSize(bytes, size, width, height)) return;
+        if (!readPngSize(bytes, size, width, height)) {
+            reportUndecodable(size);
+            return;
+        }
         keptBytes = bytes;
         keptSize = size;
         return;
     }
     decode(bytes, size, width, height);
     decoded.store(true, std::memory_order_release);
+    if (!surface) reportUndecodable(size);
 }
 
 void CBitmap::decodeKeptBytesOnce() const {
@@ -106,6 +117,7 @@ void CBitmap::decodeKeptBytesOnce() const {
         if (keptBytes) {
             CCoord w = 0, h = 0;
             decode(keptBytes, keptSize, w, h, width, height);
+            if (!surface) reportUndecodable(keptSize);
         }
         decoded.store(true, std::memory_order_release);
     });

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "log/failure_log.h"
 #include "vst/aeffeditor.h"
 
 namespace {
@@ -13,6 +14,33 @@ namespace {
 constexpr std::size_t kScratchLen = 512;
 
 bool fitsInt32(VstIntPtr value) { return value >= INT32_MIN && value <= INT32_MAX; }
+
+// Requests hosts make from their own threads, never from the audio thread: failures the
+// audio thread raised are written there.
+bool neverOnAudioThread(VstInt32 opcode) {
+    switch (opcode) {
+        case effOpen:
+        case effClose:
+        case effSetSampleRate:
+        case effSetBlockSize:
+        case effMainsChanged:
+        case effEditOpen:
+        case effEditClose:
+        case effEditIdle:
+        case effIdle: return true;
+        default: return false;
+    }
+}
+
+// Inside a catch block at an entry point: the entry may be on the audio thread, so the
+// exception is only raised, to be written by the next request off that thread.
+void raiseCaught(FailurePlace& place, const char* instead) { place.raise(caughtExceptionText(), instead); }
+
+constinit FailurePlace dispatcherThrew("the dispatcher threw");
+constinit FailurePlace processThrew("processReplacing threw");
+constinit FailurePlace processDoubleThrew("processDoubleReplacing threw");
+constinit FailurePlace setParameterThrew("setParameter threw");
+constinit FailurePlace getParameterThrew("getParameter threw");
 
 }  // namespace
 
@@ -210,8 +238,10 @@ VstIntPtr AudioEffect::dispatchEffect(AEffect* e, VstInt32 opcode, VstInt32 inde
         }
         result = effect->dispatcher(opcode, index, value, ptr, opt);
     } catch (...) {
+        raiseCaught(dispatcherThrew, "the host was answered 0");
         result = 0;
     }
+    if (neverOnAudioThread(opcode)) reportRaisedFailures();
     if (opcode == effClose) {
         e->object = nullptr;
         delete effect;
@@ -230,6 +260,7 @@ void AudioEffect::processReplacingEntry(AEffect* e, float** inputs, float** outp
     try {
         effect->processReplacing(inputs, outputs, sampleFrames);
     } catch (...) {
+        raiseCaught(processThrew, "the block was left where it stopped");
     }
 }
 
@@ -239,6 +270,7 @@ void AudioEffect::processDoubleReplacingEntry(AEffect* e, double** inputs, doubl
     try {
         effect->processDoubleReplacing(inputs, outputs, sampleFrames);
     } catch (...) {
+        raiseCaught(processDoubleThrew, "the block was left where it stopped");
     }
 }
 
@@ -248,6 +280,7 @@ void AudioEffect::setParameterEntry(AEffect* e, VstInt32 index, float value) {
     try {
         effect->setParameter(index, value);
     } catch (...) {
+        raiseCaught(setParameterThrew, "the write ended where it stopped");
     }
 }
 
@@ -257,6 +290,7 @@ float AudioEffect::getParameterEntry(AEffect* e, VstInt32 index) {
     try {
         return effect->getParameter(index);
     } catch (...) {
+        raiseCaught(getParameterThrew, "the host was answered 0");
         return 0.0f;
     }
 }

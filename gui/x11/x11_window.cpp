@@ -8,6 +8,7 @@
 #include "gui/x11/x11_popup.h"
 #include "gui/x11/server_probe.h"
 #include "gui/x11/x_error_guard.h"
+#include "log/failure_log.h"
 
 namespace qv::x11 {
 namespace {
@@ -22,13 +23,33 @@ constexpr int kServerAnswerMs = 4000;
 }  // namespace
 
 std::unique_ptr<X11Window> X11Window::open(PlatformFrame& frame, Window parent, CCoord width, CCoord height) {
-    if (parent == None || width <= 0 || height <= 0) return nullptr;
+    constexpr const char* kInstead = "no window is shown";
+    if (parent == None || width <= 0 || height <= 0) {
+        constinit static FailurePlace noParent("X11 window");
+        noParent.report(kInstead, "no parent window (or an empty size) was given");
+        return nullptr;
+    }
+    const char* displayName = std::getenv("DISPLAY");
     // A server that never answers would hold the host's open call for ever inside Xlib.
-    if (serverIsSilent(std::getenv("DISPLAY"), kServerAnswerMs)) return nullptr;
+    if (serverIsSilent(displayName, kServerAnswerMs)) {
+        constinit static FailurePlace silentServer("X11 window");
+        silentServer.report(kInstead, "the X server %s did not answer within %d ms", displayName ? displayName : "(unset)",
+                            kServerAnswerMs);
+        return nullptr;
+    }
     Display* display = XOpenDisplay(nullptr);
-    if (display == nullptr) return nullptr;
+    if (display == nullptr) {
+        constinit static FailurePlace noDisplay("X11 window");
+        noDisplay.report(kInstead, "cannot connect to the X display %s", displayName ? displayName : "(DISPLAY unset)");
+        return nullptr;
+    }
     std::unique_ptr<X11Window> window(new X11Window(frame, display, width, height));
-    if (!window->create(parent)) return nullptr;  // the destructor frees what was made
+    if (!window->create(parent)) {
+        constinit static FailurePlace notCreated("X11 window");
+        notCreated.report(kInstead, "the window could not be made in parent 0x%lx (no 24-bit TrueColor visual, or "
+                          "the parent is gone)", static_cast<unsigned long>(parent));
+        return nullptr;  // the destructor frees what was made
+    }
     return window;
 }
 
@@ -38,7 +59,11 @@ X11Window::X11Window(PlatformFrame& frame, Display* display, CCoord width, CCoor
     XSetIOErrorExitHandler(display_, &X11Window::onConnectionLost, this);
 }
 
-void X11Window::onConnectionLost(Display*, void* window) { static_cast<X11Window*>(window)->connectionLost_ = true; }
+void X11Window::onConnectionLost(Display*, void* window) {
+    constinit static FailurePlace lost("X11 window");
+    lost.report("the window stops drawing and taking events", "the connection to the X server was lost");
+    static_cast<X11Window*>(window)->connectionLost_ = true;
+}
 
 bool X11Window::create(Window parent) {
     XErrorGuard guard(display_);

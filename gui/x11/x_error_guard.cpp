@@ -4,6 +4,8 @@
 #include <mutex>
 #include <thread>
 
+#include "log/failure_log.h"
+
 namespace qv::x11 {
 namespace {
 
@@ -53,6 +55,10 @@ int XErrorGuard::onError(Display* display, XErrorEvent* event) {
         for (XErrorGuard* guard = active; guard != nullptr; guard = guard->outer_) {
             if (guard->display_ == display) {
                 if (guard->firstError_ == 0) guard->firstError_ = event->error_code;
+                constinit static FailurePlace trapped("X11 request");
+                trapped.report("the request is dropped and the editor goes on",
+                               "X error %d trapped (request %d.%d, resource 0x%lx)", event->error_code,
+                               event->request_code, event->minor_code, event->resourceid);
                 return 0;
             }
         }

@@ -8,6 +8,7 @@
 #include "gui/cdrawcontext.h"
 #include "png_fixture.h"
 #include "resources/embedded.h"
+#include "tests/log/captured_stderr.h"
 
 namespace {
 
@@ -78,6 +79,7 @@ TEST(Bitmap, DamagedDataGivesAnEmptyBitmapThatDrawsNothing) {
 
 TEST(Bitmap, KeptBytesThatAreNoPngGiveAnEmptyBitmap) {
     static const unsigned char notPng[] = "not a PNG at all, but long enough for a header";
+    CapturedStderr err;
     for (const auto& [bytes, size] : {std::pair<const unsigned char*, std::size_t>{nullptr, 0},
                                       {notPng, sizeof notPng}, {notPng, 4}}) {
         CBitmap kept(bytes, size, CBitmap::Decoding::OnFirstUse);
@@ -85,6 +87,8 @@ TEST(Bitmap, KeptBytesThatAreNoPngGiveAnEmptyBitmap) {
         EXPECT_EQ(kept.getHeight(), 0);
         EXPECT_FALSE(kept.isLoaded());
     }
+    // The first image that fails leaves a line; the place writes once.
+    EXPECT_EQ(err.text(), "Quorvane: CBitmap: an image of 0 bytes could not be decoded; the image draws nothing\n");
 }
 
 // Kept bytes give their size at once and decode on first use, once, to exactly the

@@ -13,6 +13,7 @@
 #include "gui/x11/x11_popup.h"
 #include "gui/x11/x11_window.h"
 #include "gui/x11/x_error_guard.h"
+#include "tests/log/captured_stderr.h"
 #include "x11_fixture.h"
 
 namespace {
@@ -300,11 +301,16 @@ TEST(XErrorGuard, RecordsErrorsAndRestoresTheHandlerBefore) {
     };
     XErrorHandler before = XSetErrorHandler(hostHandler);
     {
+        CapturedStderr err;
         qv::x11::XErrorGuard guard(display);
         EXPECT_FALSE(guard.failed());
         XMapWindow(display, 0x3fffff0);
         EXPECT_TRUE(guard.failed());
         EXPECT_EQ(guard.firstError(), BadWindow);
+        // The trapped error leaves its line (each test runs in a process of its own).
+        EXPECT_EQ(err.text(),
+                  "Quorvane: X11 request: X error 3 trapped (request 8.0, resource 0x3fffff0); "
+                  "the request is dropped and the editor goes on\n");
     }
     EXPECT_EQ(hostErrors, 0);
     // The host's handler is back and sees its own errors again.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <thread>
 #include <vector>
@@ -8,7 +9,6 @@
 #include "gui/cdrawcontext.h"
 #include "png_fixture.h"
 #include "resources/embedded.h"
-#include "tests/log/captured_stderr.h"
 
 namespace {
 
@@ -79,7 +79,6 @@ TEST(Bitmap, DamagedDataGivesAnEmptyBitmapThatDrawsNothing) {
 
 TEST(Bitmap, KeptBytesThatAreNoPngGiveAnEmptyBitmap) {
     static const unsigned char notPng[] = "not a PNG at all, but long enough for a header";
-    CapturedStderr err;
     for (const auto& [bytes, size] : {std::pair<const unsigned char*, std::size_t>{nullptr, 0},
                                       {notPng, sizeof notPng}, {notPng, 4}}) {
         CBitmap kept(bytes, size, CBitmap::Decoding::OnFirstUse);
@@ -87,8 +86,20 @@ TEST(Bitmap, KeptBytesThatAreNoPngGiveAnEmptyBitmap) {
         EXPECT_EQ(kept.getHeight(), 0);
         EXPECT_FALSE(kept.isLoaded());
     }
-    // The first image that fails leaves a line; the place writes once.
-    EXPECT_EQ(err.text(), "Quorvane: CBitmap: an image of 0 bytes could not be decoded; the image draws nothing\n");
+}
+
+// In a process of its own, so that no other test's image failed first: the first image that
+// fails leaves a line, and the place writes only that one.
+TEST(BitmapDeathTest, TheFirstImageThatFailsToDecodeLeavesOneLine) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            CBitmap kept(nullptr, 0, CBitmap::Decoding::OnFirstUse);
+            CBitmap decoded("no PNG", 6);
+            std::exit(static_cast<int>(kept.getWidth() + decoded.getWidth()));
+        },
+        ::testing::ExitedWithCode(0),
+        "^Quorvane: CBitmap: an image of 0 bytes could not be decoded; the image draws nothing\n$");
 }
 
 // Kept bytes give their size at once and decode on first use, once, to exactly the

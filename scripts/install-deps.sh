@@ -10,12 +10,13 @@ set -euo pipefail
 packages=(
   cmake g++ make pkg-config
   libpng-dev zlib1g-dev libcairo2-dev libfreetype-dev libx11-dev libsndfile1-dev
-  xdg-utils
+  xdg-utils lv2-dev
 )
 test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libxtst-dev libimagequant-dev
   xvfb xauth x11-utils clang libclang-rt-14-dev valgrind
   dpkg-dev file lintian
+  liblilv-dev lilv-utils sordi jalv
 )
 
 case "${1:-}" in

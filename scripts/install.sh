@@ -2,6 +2,7 @@
 # Installs the built plug-in and its manual for the current user:
 #   ${QUORVANE_VST_DIR:-$HOME/.vst}/Quorvane.so
 #   ${QUORVANE_VST_DIR:-$HOME/.vst}/Quorvane Manual/   manual.html and its pictures
+#   ${QUORVANE_LV2_DIR:-$HOME/.lv2}/Quorvane.lv2/      the LV2 bundle, manual inside
 # Usage: scripts/install.sh [BUILD_FOLDER]   (default: build/, made by scripts/build.sh)
 # For every user, point QUORVANE_VST_DIR at a system folder, e.g.
 #   sudo QUORVANE_VST_DIR=/usr/local/lib/vst bash scripts/install.sh
@@ -14,7 +15,10 @@ target="${QUORVANE_VST_DIR:-$HOME/.vst}"
 manual="Quorvane Manual"
 list="$target/$manual/.installed"
 
-if [ ! -f "$build/Quorvane.so" ] || [ ! -f "$build/$manual/manual.html" ]; then
+lv2_target="${QUORVANE_LV2_DIR:-$HOME/.lv2}"
+bundle="Quorvane.lv2"
+
+if [ ! -f "$build/Quorvane.so" ] || [ ! -f "$build/$manual/manual.html" ] || [ ! -f "$build/$bundle/manifest.ttl" ]; then
   echo "install: there is no built plug-in in $build yet. Run these first:" >&2
   echo "  bash scripts/install-deps.sh" >&2
   echo "  bash scripts/build.sh" >&2
@@ -56,3 +60,10 @@ done < <(find "$build/$manual" -mindepth 1 -not -name .installed -print0 | LC_AL
   printf 'file %s\n' "${files[@]}"
 } >"$list"
 echo "Installed $target/Quorvane.so and $target/$manual/"
+
+# The bundle is ours as a whole: a reinstall replaces it.
+mkdir -p "$lv2_target"
+rm -rf -- "${lv2_target:?}/$bundle"
+cp -R -- "$build/$bundle" "$lv2_target/$bundle"
+chmod -R u=rwX,go=rX "$lv2_target/$bundle"
+echo "Installed $lv2_target/$bundle/"

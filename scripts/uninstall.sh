@@ -1,9 +1,15 @@
 #!/usr/bin/env bash
 # Removes what scripts/install.sh put into ${QUORVANE_VST_DIR:-$HOME/.vst}: the files and
 # folders listed in "Quorvane Manual/.installed" there, and nothing else. A folder that
-# holds something of the user's as well is left in place.
+# holds something of the user's as well is left in place. The LV2 bundle
+# ${QUORVANE_LV2_DIR:-$HOME/.lv2}/Quorvane.lv2 goes as a whole.
 set -euo pipefail
 target="${QUORVANE_VST_DIR:-$HOME/.vst}"
+bundle="${QUORVANE_LV2_DIR:-$HOME/.lv2}/Quorvane.lv2"
+if [ -f "$bundle/manifest.ttl" ] && grep -q 'urn:brisemont:quorvane' "$bundle/manifest.ttl"; then
+  rm -rf -- "$bundle"
+  echo "Removed $bundle"
+fi
 list="$target/Quorvane Manual/.installed"
 
 if [ ! -f "$list" ]; then

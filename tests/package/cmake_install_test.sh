@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # cmake --install --strip into a fresh prefix: the plug-in and its manual in lib/vst, the
-# tools in bin, no debug information, the build's version in the manual and the tools, and
+# LV2 bundle in lib/lv2, the tools in bin, no debug information, the build's version in the manual and the tools, and
 # the installed renderer finds the installed plug-in with no build tree or ~/.vst to fall
 # back on.
 set -euo pipefail
@@ -10,6 +10,8 @@ prefix="$scratch/prefix"
 cmake --install "$build" --prefix "$prefix" --strip >"$scratch/install.log" || { cat "$scratch/install.log"; fail "cmake --install"; }
 
 for file in lib/vst/Quorvane.so "lib/vst/Quorvane Manual/manual.html" "lib/vst/Quorvane Manual/face.png" \
+    lib/lv2/Quorvane.lv2/manifest.ttl lib/lv2/Quorvane.lv2/quorvane.ttl lib/lv2/Quorvane.lv2/presets.ttl \
+    lib/lv2/Quorvane.lv2/quorvane_dsp.so "lib/lv2/Quorvane.lv2/Quorvane Manual/manual.html" \
     bin/quorvane-render bin/quorvane-snapshot share/doc/quorvane/copyright share/doc/quorvane/CHANGELOG.md \
     share/man/man1/quorvane-render.1.gz share/man/man1/quorvane-snapshot.1.gz; do
   [ -f "$prefix/$file" ] || fail "$file is not installed"
@@ -18,7 +20,7 @@ for picture in "$source"/manual/pictures/*.png; do
   [ -e "$picture" ] || continue
   [ -f "$prefix/lib/vst/Quorvane Manual/pictures/$(basename "$picture")" ] || fail "manual picture $(basename "$picture") is not installed"
 done
-for binary in lib/vst/Quorvane.so bin/quorvane-render bin/quorvane-snapshot; do
+for binary in lib/vst/Quorvane.so lib/lv2/Quorvane.lv2/quorvane_dsp.so bin/quorvane-render bin/quorvane-snapshot; do
   if readelf -S "$prefix/$binary" | grep -q '\.debug_info'; then fail "$binary keeps its debug information"; fi
 done
 [ "$(stat -c %a "$prefix/lib/vst/Quorvane.so")" = 644 ] || fail "Quorvane.so should be installed 0644"

@@ -30,17 +30,17 @@ std::unique_ptr<X11Window> X11Window::open(PlatformFrame& frame, Window parent, 
         return nullptr;
     }
     const char* displayName = std::getenv("DISPLAY");
+    const char* shownName = !displayName ? "(DISPLAY unset)" : !*displayName ? "(DISPLAY empty)" : displayName;
     // A server that never answers would hold the host's open call for ever inside Xlib.
     if (serverIsSilent(displayName, kServerAnswerMs)) {
         constinit static FailurePlace silentServer("X11 window");
-        silentServer.report(kInstead, "the X server %s did not answer within %d ms", displayName ? displayName : "(unset)",
-                            kServerAnswerMs);
+        silentServer.report(kInstead, "the X server %s did not answer within %d ms", shownName, kServerAnswerMs);
         return nullptr;
     }
     Display* display = XOpenDisplay(nullptr);
     if (display == nullptr) {
         constinit static FailurePlace noDisplay("X11 window");
-        noDisplay.report(kInstead, "cannot connect to the X display %s", displayName ? displayName : "(DISPLAY unset)");
+        noDisplay.report(kInstead, "cannot connect to the X display %s", shownName);
         return nullptr;
     }
     std::unique_ptr<X11Window> window(new X11Window(frame, display, width, height));

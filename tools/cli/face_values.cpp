@@ -10,6 +10,7 @@
 #include "controls/select_states.h"
 #include "editor/face_readout.h"
 #include "model/bands.h"
+#include "model/face_layout.h"
 #include "model/parameters.h"
 #include "tools/cli/arguments.h"
 
@@ -27,26 +28,27 @@ constexpr const char* kInputStates[] = {"Center", "Left", "Right"};
 constexpr const char* kInputEmphasisStates[] = {"Off", "Pull", "Push"};
 constexpr const char* kEmphasisStates[] = {"Off", "Emphasis", "De-emphasis"};
 
-FaceControl faceOf(int index) {
+const char* const* selectorStates(int index) {
     switch (index) {
-        case kMonomode: return {Face::selector, kInputStates};
-        case kEmpmode: return {Face::selector, kInputEmphasisStates};
-        case kEmpmode1:
-        case kEmpmode2: return {Face::selector, kEmphasisStates};
-        case kDry:
-        case kEmp:
-        case kEmp1:
-        case kEmp2:
-        case kDyn1:
-        case kDyn2: return {Face::knob};
-        case kGain1:
-        case kGain2: return {Face::gain};
-        case kFreq1: return {Face::frequency, nullptr, 1};
-        case kFreq2: return {Face::frequency, nullptr, 2};
-        case kReserve1:
-        case kReserve2: return {Face::unused};
-        default: return {Face::onOff};  // buttons and option-menu entries, on for any value but 0
+        case kMonomode: return kInputStates;
+        case kEmpmode: return kInputEmphasisStates;
+        default: return kEmphasisStates;
     }
+}
+
+// The control the face has for the parameter, as the face layout builds it.
+FaceControl faceOf(int index) {
+    const ParameterInfo& p = kParameters[index];
+    if (p.kind == ParameterKind::Reserved) return {Face::unused};
+    if (p.display == EditorDisplay::Gain) return {Face::gain};
+    if (p.display == EditorDisplay::Hertz) return {Face::frequency, nullptr, index == kBand1.freq ? 1 : 2};
+    for (int row = 0; row < kFaceRows; ++row) {
+        const FaceViewSpec& view = kFaceViews[row];
+        if (view.role != ViewRole::Control || view.parameter != index) continue;
+        if (view.kind == ViewKind::MouseKnob) return {Face::knob};
+        if (view.kind == ViewKind::SelectButton) return {Face::selector, selectorStates(index)};
+    }
+    return {Face::onOff};  // buttons and option-menu entries, on for any value but 0
 }
 
 const ParameterInfo& frequencyOf(int band) { return kParameters[kBands[band - 1].freq]; }

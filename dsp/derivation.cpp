@@ -114,16 +114,21 @@ void deriveTuning(const LiveSnapshot& live, DerivedValues& d) {
 }
 
 constexpr int kShapeInputs[] = {kFlip, kDyn1, kDyn2};
+// A band's output curve from its Dyn.
+template <class StageCoefficients>
+void shapeStage(StageCoefficients& c, const BandDescription& band, const float* p) {
+    const double dyn = p[band.dyn];
+    c.dynCubic = dynCubic(dyn);
+    c.dynLinear = dynLinear(dyn);
+}
 // The stage shapes: Flip, Dyn1, Dyn2.
 void deriveShapes(const LiveSnapshot& live, DerivedValues& d) {
-    const double flip = live.values[kFlip], dyn1 = live.values[kDyn1], dyn2 = live.values[kDyn2];
+    const double flip = live.values[kFlip];
     ChainCoefficients& c = d.chain;
     c.stage1.flipMix = -flip;
     c.stage1.flipNorm = 1.0 / (flip + 1.0);
-    c.stage1.dynCubic = dynCubic(dyn1);
-    c.stage1.dynLinear = dynLinear(dyn1);
-    c.stage2.dynCubic = dynCubic(dyn2);
-    c.stage2.dynLinear = dynLinear(dyn2);
+    shapeStage(c.stage1, kBand1, live.values);
+    shapeStage(c.stage2, kBand2, live.values);
 }
 
 // Bit for bit: -0.0 and 0.0 give different results, and a NaN must count as unchanged.

@@ -32,8 +32,8 @@ print (string.format ("PLUGIN name=%q maker=%q uid=%s params=%d", plugin:name ()
 for i = 0, plugin:parameter_count () - 1 do
 	local _, t = plugin:get_parameter_descriptor (i, ARDOUR.ParameterDescriptor ())
 	local d = t[2]
-	print (string.format ("PARAM %2d %-9s lower=%g upper=%g toggled=%s value=%.6f", i, plugin:parameter_label (i),
-		d.lower, d.upper, tostring (d.toggled), ARDOUR.LuaAPI.get_processor_param (proc, i, true)))
+	print (string.format ("PARAM %2d %-9s lower=%g upper=%g toggled=%s step=%g value=%.6f", i, plugin:parameter_label (i),
+		d.lower, d.upper, tostring (d.toggled), d.step, ARDOUR.LuaAPI.get_processor_param (proc, i, true)))
 end
 for p in plugin:get_info ():get_presets (false):iter () do
 	print (string.format ("PRESET %q %s", p.label, p.uri))

@@ -3,7 +3,8 @@
 # already present:
 #   scripts/install-deps.sh          the plug-in, its tools and the manual opener
 #   scripts/install-deps.sh --test   also what the tests, benchmarks, fuzzer, memory checks
-#                                    and the package check need (used by .ci/run)
+#                                    and the package check need, and the Windows cross
+#                                    build with its tests under Wine (used by .ci/run)
 # Run as root or with sudo available.
 set -euo pipefail
 
@@ -17,6 +18,7 @@ test_packages=(
   xvfb xauth x11-utils clang libclang-rt-14-dev valgrind
   dpkg-dev file lintian
   liblilv-dev lilv-utils sordi jalv
+  mingw-w64 wine wine64
 )
 
 case "${1:-}" in

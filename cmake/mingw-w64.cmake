@@ -1,12 +1,13 @@
-# Cross toolchain for the 64-bit Windows plug-in: Debian's mingw-w64 (x86-64, win32
-# threads), with the drawing libraries that scripts/build-windows-deps.sh built:
+# Cross toolchain for the 64-bit Windows plug-in: Debian's mingw-w64 (x86-64), in its
+# POSIX-threads flavour (std::mutex and std::thread need it; the thread library is linked
+# in statically), with the drawing libraries that scripts/build-windows-deps.sh built:
 #   cmake -S . -B build-windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake
 #         [-DQUORVANE_WINDOWS_DEPS=<cache>/current]   (default: build-windows/deps/current)
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 set(_triple x86_64-w64-mingw32)
-set(CMAKE_C_COMPILER ${_triple}-gcc)
-set(CMAKE_CXX_COMPILER ${_triple}-g++)
+set(CMAKE_C_COMPILER ${_triple}-gcc-posix)
+set(CMAKE_CXX_COMPILER ${_triple}-g++-posix)
 set(CMAKE_RC_COMPILER ${_triple}-windres)
 
 set(QUORVANE_WINDOWS_DEPS "${CMAKE_CURRENT_LIST_DIR}/../build-windows/deps/current" CACHE PATH

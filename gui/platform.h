@@ -89,7 +89,8 @@ public:
 };
 
 enum class PlatformKind {
-    X11,       // a child window of the host's X11 window (the default)
+    X11,       // a child window of the host's X11 window (the default on Linux)
+    Win32,     // a child window of the host's HWND (the default on Windows)
     Headless,  // no display: the image only, events injected (see gui/headless/)
 };
 
@@ -98,10 +99,11 @@ void setPlatformKind(PlatformKind kind);
 PlatformKind getPlatformKind();
 
 // Creates the backend window for `frame`, of width × height pixels, inside `parent` (on X11
-// a Window id cast to void*; ignored by the headless backend). Answers null when no
+// a Window id cast to void*, on Windows an HWND; ignored by the headless backend). Answers null when no
 // window can be had (e.g. no X display); the frame then works without a window.
 std::unique_ptr<PlatformWindow> createPlatformWindow(PlatformFrame& frame, void* parent, CCoord width, CCoord height);
 
 // The backends' own factories, called by createPlatformWindow.
 std::unique_ptr<PlatformWindow> createHeadlessWindow(PlatformFrame& frame, CCoord width, CCoord height);
 std::unique_ptr<PlatformWindow> createX11Window(PlatformFrame& frame, void* parent, CCoord width, CCoord height);
+std::unique_ptr<PlatformWindow> createWin32Window(PlatformFrame& frame, void* parent, CCoord width, CCoord height);

@@ -2,8 +2,6 @@
 
 #include <cstring>
 
-#include "quorvane_version.h"
-
 extern "C" {
 #define QV_DECLARE_PNG(n) extern const unsigned char qv_png_##n##_begin[], qv_png_##n##_end[];
 QV_DECLARE_PNG(1) QV_DECLARE_PNG(2) QV_DECLARE_PNG(3) QV_DECLARE_PNG(4) QV_DECLARE_PNG(5)
@@ -41,12 +39,4 @@ EmbeddedData findEmbeddedResource(int id, const char* type) {
 
 EmbeddedData embeddedSansFace() {
     return {qv_font_begin, static_cast<std::size_t>(qv_font_end - qv_font_begin)};
-}
-
-const VersionRecord& versionRecord() {
-    static const VersionRecord record = {
-        QUORVANE_VERSION, QUORVANE_VERSION, "Quorvane", "Brisemont Productions",
-        "Quorvane: a model of the interaction of analogue gain stages and transformers",
-    };
-    return record;
 }

@@ -95,7 +95,8 @@ build_pixman() {
 }
 
 build_freetype() {
-  configure_here --without-zlib --without-bzip2 --without-png \
+  # With the zlib above: without one FreeType builds its own copy under the same names.
+  configure_here --with-zlib=yes --without-bzip2 --without-png \
     --without-harfbuzz --without-brotli --without-librsvg
   make -j"$jobs"
   make install
@@ -105,7 +106,10 @@ build_cairo() {
   settle_autotools
   # cairo 1.16 opens files through its UTF-8 to UTF-16 converter on Windows but builds the
   # converter only with its Windows font or PDF backends, which are left out here.
-  CPPFLAGS="$CPPFLAGS -DCAIRO_WIN32_STATIC_BUILD -DCAIRO_HAS_UTF8_TO_UTF16=1" configure_here --enable-ft --disable-fc --enable-png \
+  # It also turns on _FORTIFY_SOURCE, whose checks need libssp and with it ADVAPI32 on
+  # mingw-w64: the plug-in imports only the system DLLs it uses itself.
+  CPPFLAGS="$CPPFLAGS -DCAIRO_WIN32_STATIC_BUILD -DCAIRO_HAS_UTF8_TO_UTF16=1" \
+    CFLAGS="$CFLAGS -Wp,-U_FORTIFY_SOURCE" configure_here --enable-ft --disable-fc --enable-png \
     --disable-xlib --disable-xcb --disable-win32 --disable-win32-font --disable-quartz \
     --disable-ps --disable-pdf --disable-svg --disable-script --disable-interpreter \
     --disable-trace --disable-gobject --disable-gtk-doc --disable-full-testing --disable-valgrind \

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Runs every test: the normal build, the same tests built with AddressSanitizer and
+# Runs every test: the normal build, the Windows DLL under Wine, the same tests built with AddressSanitizer and
 # UndefinedBehaviorSanitizer, and once more with ThreadSanitizer; then the fuzzer for a
 # bounded time and the host tests under valgrind. Stops at the first failure.
 set -euo pipefail
@@ -18,6 +18,10 @@ run_suite() {
 }
 
 run_suite "normal build" "$root/build"
+echo "== Windows cross build: the drawing libraries (kept in build-windows/deps)"
+"$root/scripts/build-windows-deps.sh" "$root/build-windows/deps"
+run_suite "Windows DLL, checked under Wine against the normal build" "$root/build-windows" \
+  -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake" -DQUORVANE_LINUX_BUILD="$root/build"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   run_suite "address and undefined-behaviour sanitizers" "$root/build-asan" -DQUORVANE_SANITIZE=address,undefined
 TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \

@@ -1,29 +1,11 @@
 #include "tools/host/vst_host.h"
 
-#include <dlfcn.h>
-
 #include <cstring>
 
 namespace {
 // The instance being created: the entry point calls back before the host has the record.
 thread_local PluginInstance* instanceUnderConstruction = nullptr;
 }  // namespace
-
-PluginLibrary::PluginLibrary(const std::string& path) {
-    handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (handle == nullptr) {
-        const char* message = dlerror();
-        loadError = message != nullptr ? message : "cannot load " + path;
-        return;
-    }
-    entry = reinterpret_cast<EntryProc>(dlsym(handle, "VSTPluginMain"));
-    legacyEntry = reinterpret_cast<EntryProc>(dlsym(handle, "main"));
-    if (entry == nullptr) loadError = path + " has no VSTPluginMain";
-}
-
-PluginLibrary::~PluginLibrary() {
-    if (handle != nullptr) dlclose(handle);
-}
 
 PluginInstance::PluginInstance(const PluginLibrary& library, VstIntPtr hostVersion) : hostVersion(hostVersion) {
     if (!library.loaded()) return;

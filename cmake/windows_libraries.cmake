@@ -16,3 +16,6 @@ add_link_options(-static -static-libgcc -static-libstdc++)
 
 # The file hosts and users know the plug-in by.
 set(QUORVANE_WINDOWS_LIBRARY_NAME "Quorvane v${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}")
+
+# The C99 printf family (%zu, two-digit exponents) rather than the Windows C runtime's.
+add_compile_definitions(__USE_MINGW_ANSI_STDIO=1)

@@ -12,6 +12,14 @@
 #include <atomic>
 #include <cstddef>
 
+// mingw-w64 checks "printf" formats against the Windows C runtime's; its Windows build uses
+// the C99 printf family (__USE_MINGW_ANSI_STDIO), which "gnu_printf" describes.
+#ifdef __MINGW32__
+#define QV_PRINTF_FORMAT(string, first) __attribute__((format(gnu_printf, string, first)))
+#else
+#define QV_PRINTF_FORMAT(string, first) __attribute__((format(printf, string, first)))
+#endif
+
 class FailurePlace {
 public:
     constexpr explicit FailurePlace(const char* where) : where(where) {}
@@ -19,7 +27,7 @@ public:
     FailurePlace& operator=(const FailurePlace&) = delete;
 
     // Writes the line now, unless this place has reported or raised before. printf format.
-    void report(const char* instead, const char* whatFormat, ...) __attribute__((format(printf, 3, 4)));
+    void report(const char* instead, const char* whatFormat, ...) QV_PRINTF_FORMAT(3, 4);
     // Keeps the failure for reportRaisedFailures(); writes nothing, allocates nothing, takes
     // no lock. Only the first report or raise of a place counts.
     void raise(const char* what, const char* instead);

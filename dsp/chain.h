@@ -14,6 +14,7 @@
 struct ChainCoefficients {
     bool bypass;
     std::int32_t channelMode;
+    bool stereo;  // two chains, one per channel (the stereo layout's first Monomode state)
     bool runStage1, runStage2, soloPath;
     double highpassCoef, empCubic, gain1Factor, gain2Factor, dry, outputGain;
     Stage1Coefficients stage1;
@@ -23,36 +24,55 @@ struct ChainCoefficients {
 };
 
 // The chain's filter states, one group per part; the block loop holds them in locals
-// (small separate groups, so that the compiler can keep them in registers).
-struct FrontState {
-    double inputPrev, highpassPrev, stage1Out;
-    LadderSections ladder;
+// (small separate groups, so that the compiler can keep them in registers). L is the lane
+// type: double for one chain, LanePair for the two chains of the stereo layout.
+template <class L>
+struct FrontStateOf {
+    L inputPrev, highpassPrev, stage1Out;
+    Ladder<L> ladder;
 };
-struct Stage2PartState {
-    double stage2Out;
-    LadderSections ladder;
+template <class L>
+struct Stage2PartStateOf {
+    L stage2Out;
+    Ladder<L> ladder;
 };
-struct OutputPartState {
-    double shaperPrev, dcBlockPrev;
-    LadderSections ladder;
+template <class L>
+struct OutputPartStateOf {
+    L shaperPrev, dcBlockPrev;
+    Ladder<L> ladder;
 };
+using FrontState = FrontStateOf<double>;
+using Stage2PartState = Stage2PartStateOf<double>;
+using OutputPartState = OutputPartStateOf<double>;
+
+// A whole chain's state.
+template <class L>
+struct ChainStateOf {
+    FrontStateOf<L> front;
+    Stage2PartStateOf<L> middle;
+    OutputPartStateOf<L> back;
+};
+using ChainState = ChainStateOf<double>;
 
 // (1) The input high-pass of chain input x ...
-QV_HOT inline double highpassPart(FrontState& s, const ChainCoefficients& c, double x) {
-    const double h = ((0.0001 + x) - s.inputPrev) + c.highpassCoef * s.highpassPrev;
+template <class L>
+QV_HOT inline L highpassPart(FrontStateOf<L>& s, const ChainCoefficients& c, L x) {
+    const L h = ((0.0001 + x) - s.inputPrev) + c.highpassCoef * s.highpassPrev;
     s.inputPrev = x;
     s.highpassPrev = h;
     return h;
 }
 
 // ... and stage 1 (or its held output), given its drive term stage1Drive(c.stage1, h).
-QV_HOT inline double stage1Part(FrontState& s, const ChainCoefficients& c, double drive) {
+template <class L>
+QV_HOT inline L stage1Part(FrontStateOf<L>& s, const ChainCoefficients& c, L drive) {
     if (c.runStage1) s.stage1Out = stage1Loop(s.ladder, c.stage1, c.gain1Factor, drive);
     return s.stage1Out;
 }
 
 // (2) Stage 2 (or its held output), fed with stage 1's output after the same sample.
-QV_HOT inline double stage2Part(Stage2PartState& s, const ChainCoefficients& c, double out1, double h) {
+template <class L>
+QV_HOT inline L stage2Part(Stage2PartStateOf<L>& s, const ChainCoefficients& c, L out1, L h) {
     if (c.runStage2) s.stage2Out = stage2Update(s.ladder, c.stage2, c.gain2Factor, out1 + h);
     return s.stage2Out;
 }
@@ -67,15 +87,16 @@ QV_HOT inline __m128d outputLadderInputPair(const ChainCoefficients& c, __m128d 
 }
 
 // ... its ladder, a recurrence, sample by sample; returns the ladder output y ...
-QV_HOT inline double outputLadderPart(OutputPartState& s, const ChainCoefficients& c, double ladderIn) {
+template <class L>
+QV_HOT inline L outputLadderPart(OutputPartStateOf<L>& s, const ChainCoefficients& c, L ladderIn) {
     return ladderCore(s.ladder, c.outputStage.pole, ladderIn);
 }
 
 // ... then the output stage's curve (outputCurveRun), then the DC blocker on the curve value w,
 // the dry mix and the gain; returns the output before narrowing.
-QV_HOT inline double dcBlockAndMixPart(OutputPartState& s, const ChainCoefficients& c, double x, double w,
-                                       double gain) {
-    const double z = c.highpassCoef * s.dcBlockPrev + ((w - 1e-10) - s.shaperPrev);
+template <class L>
+QV_HOT inline L dcBlockAndMixPart(OutputPartStateOf<L>& s, const ChainCoefficients& c, L x, L w, double gain) {
+    const L z = c.highpassCoef * s.dcBlockPrev + ((w - 1e-10) - s.shaperPrev);
     s.shaperPrev = w;
     s.dcBlockPrev = z;
     return c.soloPath ? z * gain : (x * c.dry + z) * gain;

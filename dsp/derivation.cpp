@@ -55,6 +55,7 @@ void deriveSwitchesAndGains(const LiveSnapshot& live, DerivedValues& d) {
     c.bypass = p[kBypass] == 1.0f;
     c.dry = p[kDry];
     c.channelMode = threeWayMode(v(kMonomode));
+    c.stereo = live.layout == ChannelLayout::chainPerChannel && c.channelMode == 0;
     c.outputGain = outvolGain(p[kOutvol]);
 
     d.empAmount = (v(kEmp) * v(kEmp)) * 3.0;

@@ -9,10 +9,15 @@
 #include "dsp/chain.h"
 #include "model/parameters.h"
 
+// One chain for both channels, or (the stereo plug-in) one chain per channel when
+// Monomode is in its first state; Monomode's other two states are the same in both.
+enum class ChannelLayout : std::uint8_t { oneChain, chainPerChannel };
+
 struct LiveSnapshot {
     float values[kNumParams];
     float sampleRate;
     bool rateSet;  // the output stage stays untuned until the host's first rate
+    ChannelLayout layout = ChannelLayout::oneChain;  // fixed for a processor's life
 };
 
 struct DerivedValues {

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <type_traits>
 
 #include "dsp/chain.h"
+#include "dsp/chain_pair.h"
 #include "dsp/stage_pair.h"
 
 namespace {
@@ -44,19 +46,46 @@ QV_HOT inline float narrowOutput(double v) {
     return std::fabs(narrowed) <= std::numeric_limits<float>::max() ? narrowed : 0.0f;
 }
 
-// The high-pass of samples from..to-1 and stage 1's drive term, which has no memory, in pairs.
-QV_HOT inline void highpassAndDrive(FrontState& s1, const ChainCoefficients& c, const double* x, double* h,
-                                    double* drive, std::int32_t from, std::int32_t to) {
-    for (std::int32_t k = from; k < to; ++k) h[k] = highpassPart(s1, c, x[k]);
+// Stage 1's drive term, which has no memory, for samples from..to-1: one chain's two
+// samples at a time, two chains' one frame at a time.
+QV_HOT inline void driveRun(const ChainCoefficients& c, const double* h, double* drive, std::int32_t from,
+                            std::int32_t to) {
     forPairs(to - from, [&](std::int32_t k, std::int32_t n) {
         storePair(drive + from + k, stage1DrivePair(c.stage1, loadPair(h + from + k, n)), n);
     });
+}
+QV_HOT inline void driveRun(const ChainCoefficients& c, const LanePair* h, LanePair* drive, std::int32_t from,
+                            std::int32_t to) {
+    for (std::int32_t k = from; k < to; ++k) drive[k] = stage1Drive(c.stage1, h[k]);
+}
+
+// The high-pass of samples from..to-1 and their drive terms.
+template <class L>
+QV_HOT inline void highpassAndDrive(FrontStateOf<L>& s1, const ChainCoefficients& c, const L* x, L* h, L* drive,
+                                    std::int32_t from, std::int32_t to) {
+    for (std::int32_t k = from; k < to; ++k) h[k] = highpassPart(s1, c, x[k]);
+    driveRun(c, h, drive, from, to);
 }
 
 QV_HOT inline double outputLadderSample(OutputPartState& s3, const ChainCoefficients& c, double h, double out1,
                                         double out2) {
     const __m128d in = outputLadderInputPair(c, _mm_set_sd(h), _mm_set_sd(out1), _mm_set_sd(out2));
     return outputLadderPart(s3, c, _mm_cvtsd_f64(in));
+}
+QV_HOT inline LanePair outputLadderSample(OutputPartStateOf<LanePair>& s3, const ChainCoefficients& c, LanePair h,
+                                          LanePair out1, LanePair out2) {
+    return outputLadderPart(s3, c, LanePair(outputLadderInputPair(c, h.v, out1.v, out2.v)));
+}
+
+// One output frame: the one chain's sample to both channels, or each chain's to its own.
+QV_HOT inline void writeOutput(double v, float* outL, float* outR, std::int32_t k) {
+    const float out = narrowOutput(v);
+    outL[k] = out;
+    outR[k] = out;
+}
+QV_HOT inline void writeOutput(LanePair v, float* outL, float* outR, std::int32_t k) {
+    outL[k] = narrowOutput(v.left());
+    outR[k] = narrowOutput(v.right());
 }
 
 // Stage 2 runs kLag samples behind stage 1, far enough for its input to be ready, so that
@@ -71,9 +100,10 @@ constexpr std::int32_t kPipelinedRun = 8;  // shorter runs: filling the pipeline
 
 // Up to stage 2 for a run of m samples: fill h, out1, out2, and y as far as the output
 // ladder got; return how far that is. Stage by stage where a stage is held ...
-std::int32_t stagesInTurn(FrontState& s1, Stage2PartState& s2, const ChainCoefficients& c, const double* x, double* h,
-                          double* out1, double* out2, std::int32_t m) {
-    double drive[kRun];
+template <class L>
+std::int32_t stagesInTurn(FrontStateOf<L>& s1, Stage2PartStateOf<L>& s2, const ChainCoefficients& c, const L* x, L* h,
+                          L* out1, L* out2, std::int32_t m) {
+    L drive[kRun];
     highpassAndDrive(s1, c, x, h, drive, 0, m);
     const std::int32_t lag = std::min(kLag, m);
     for (std::int32_t k = 0; k < lag; ++k) out1[k] = stage1Part(s1, c, drive[k]);
@@ -84,64 +114,99 @@ std::int32_t stagesInTurn(FrontState& s1, Stage2PartState& s2, const ChainCoeffi
     for (std::int32_t k = m - lag; k < m; ++k) out2[k] = stage2Part(s2, c, out1[k], h[k]);
     return 0;
 }
-// ... and with both stages in one pair of lanes where both run.
-std::int32_t stagesPipelined(FrontState& s1, Stage2PartState& s2, OutputPartState& s3, const ChainCoefficients& c,
-                             const double* x, double* h, double* out1, double* out2, double* y, std::int32_t m) {
-    double drive[kRun];
+// ... and with both stages running, in one loop: stage 1 on sample k and stage 2 on
+// sample k - kLag (stagesStep), the high-pass ahead and the output ladder behind them.
+// Stages holds the way the two stages run: begin() after the first kLag samples of
+// stage 1, step(k), end() before the last kLag samples of stage 2.
+template <class L, class Stages>
+QV_HOT inline std::int32_t stagesPipelined(FrontStateOf<L>& s1, Stage2PartStateOf<L>& s2, OutputPartStateOf<L>& s3,
+                                           const ChainCoefficients& c, const L* x, L* h, L* out1, L* out2, L* y,
+                                           std::int32_t m, Stages stages) {
+    L drive[kRun];
     highpassAndDrive(s1, c, x, h, drive, 0, std::min(m, kLag + kAhead));
     const std::int32_t lag = std::min(kLag, m);
     for (std::int32_t k = 0; k < lag; ++k) out1[k] = stage1Part(s1, c, drive[k]);
-    StagePairState pair = packStages(s1.ladder, s2.ladder);
-    const StagePairCoefficients pc = pairCoefficients(c.stage1, c.gain1Factor, c.stage2, c.gain2Factor);
+    stages.begin(s1, s2, c);
     std::int32_t ladderDone = 0;
     for (std::int32_t k = lag; k < m; ++k) {
         if (const std::int32_t a = k + kAhead; a < m) {
             h[a] = highpassPart(s1, c, x[a]);
             drive[a] = stage1Drive(c.stage1, h[a]);
         }
-        const __m128d out = stagePairStep(pair, pc, drive[k], out1[k - lag] + h[k - lag]);
-        _mm_store_sd(out1 + k, out);
-        _mm_storeh_pd(out2 + k - lag, out);
+        stages.step(s1, s2, c, drive, h, out1, out2, k, lag);
         if (const std::int32_t j = k - lag - kLadderLag; j >= 0) {
             y[j] = outputLadderSample(s3, c, h[j], out1[j], out2[j]);
             ladderDone = j + 1;
         }
     }
-    unpackStages(pair, s1.ladder, s2.ladder);
-    if (m > lag) {
-        s1.stage1Out = out1[m - 1];
-        s2.stage2Out = out2[m - lag - 1];
-    }
+    stages.end(s1, s2, out1, out2, m, lag);
     for (std::int32_t k = m - lag; k < m; ++k) out2[k] = stage2Part(s2, c, out1[k], h[k]);
     return ladderDone;
 }
 
+// The one chain: both stages in one pair of lanes.
+struct PairedStages {
+    StagePairState pair;
+    StagePairCoefficients pc;
+    QV_HOT void begin(FrontState& s1, Stage2PartState& s2, const ChainCoefficients& c) {
+        pair = packStages(s1.ladder, s2.ladder);
+        pc = pairCoefficients(c.stage1, c.gain1Factor, c.stage2, c.gain2Factor);
+    }
+    QV_HOT void step(FrontState&, Stage2PartState&, const ChainCoefficients&, const double* drive, const double* h,
+                     double* out1, double* out2, std::int32_t k, std::int32_t lag) {
+        const __m128d out = stagePairStep(pair, pc, drive[k], out1[k - lag] + h[k - lag]);
+        _mm_store_sd(out1 + k, out);
+        _mm_storeh_pd(out2 + k - lag, out);
+    }
+    QV_HOT void end(FrontState& s1, Stage2PartState& s2, const double* out1, const double* out2, std::int32_t m,
+                    std::int32_t lag) {
+        unpackStages(pair, s1.ladder, s2.ladder);
+        if (m > lag) {
+            s1.stage1Out = out1[m - 1];
+            s2.stage2Out = out2[m - lag - 1];
+        }
+    }
+};
+// A chain per channel: each stage in its own pair of lanes, the two channels side by side.
+struct StagesSideBySide {
+    QV_HOT void begin(FrontStateOf<LanePair>&, Stage2PartStateOf<LanePair>&, const ChainCoefficients&) {}
+    QV_HOT void step(FrontStateOf<LanePair>& s1, Stage2PartStateOf<LanePair>& s2, const ChainCoefficients& c,
+                     const LanePair* drive, const LanePair* h, LanePair* out1, LanePair* out2, std::int32_t k,
+                     std::int32_t lag) {
+        out1[k] = stage1Part(s1, c, drive[k]);
+        out2[k - lag] = stage2Part(s2, c, out1[k - lag], h[k - lag]);
+    }
+    QV_HOT void end(FrontStateOf<LanePair>&, Stage2PartStateOf<LanePair>&, const LanePair*, const LanePair*,
+                    std::int32_t, std::int32_t) {}
+};
+
 // One run of m <= kRun samples with the same coefficients: chain inputs x and gains in,
 // output samples out; returns the last output before narrowing. The parts go over the run
-// in passes, a few side by side; every part still sees the samples in order.
-double runChain(FrontState& front, Stage2PartState& middle, OutputPartState& back,
-                const ChainCoefficients& coefficients, const double* x, const double* gain, std::int32_t m, float* outL,
-                float* outR) {
+// in passes, a few side by side; every part still sees the samples in order. The lane type
+// L is double for the one chain, LanePair for a chain per channel.
+template <class L>
+L runChain(FrontStateOf<L>& front, Stage2PartStateOf<L>& middle, OutputPartStateOf<L>& back,
+           const ChainCoefficients& coefficients, const L* x, const double* gain, std::int32_t m, float* outL,
+           float* outR) {
     // Local copies: nothing else can reach them, so they stay in registers.
-    FrontState s1 = front;
-    Stage2PartState s2 = middle;
-    OutputPartState s3 = back;
+    FrontStateOf<L> s1 = front;
+    Stage2PartStateOf<L> s2 = middle;
+    OutputPartStateOf<L> s3 = back;
     const ChainCoefficients& c = coefficients;
-    double h[kRun], out1[kRun], out2[kRun], y[kRun], w[kRun];
+    L h[kRun], out1[kRun], out2[kRun], y[kRun], w[kRun];
+    using Stages = std::conditional_t<std::is_same_v<L, double>, PairedStages, StagesSideBySide>;
     const std::int32_t ladderDone = c.runStage1 && c.runStage2 && m >= kPipelinedRun
-                                        ? stagesPipelined(s1, s2, s3, c, x, h, out1, out2, y, m)
+                                        ? stagesPipelined(s1, s2, s3, c, x, h, out1, out2, y, m, Stages{})
                                         : stagesInTurn(s1, s2, c, x, h, out1, out2, m);
     // The rest of the output part in passes: the ladder, the curve in pairs, the DC blocker
     // with the mix; each keeps a short chain of dependent operations per sample, so that
     // more samples overlap.
     for (std::int32_t k = ladderDone; k < m; ++k) y[k] = outputLadderSample(s3, c, h[k], out1[k], out2[k]);
     outputCurveRun(y, w, m, c.outputStage.driveMode, c.outputStage.curveCubic);
-    double last = 0.0;
+    L last{};
     for (std::int32_t k = 0; k < m; ++k) {
         last = dcBlockAndMixPart(s3, c, x[k], w[k], gain[k]);
-        const float out = narrowOutput(last);
-        outL[k] = out;
-        outR[k] = out;
+        writeOutput(last, outL, outR, k);
     }
     front = s1;
     middle = s2;
@@ -178,11 +243,16 @@ void chainInputs(std::int32_t channelMode, const float* inL, const float* inR, d
         storePair(x + k, chainInputPair(channelMode, widenPair(inL + k, n), widenPair(inR + k, n)), n);
     });
 }
+// A chain per channel: each frame's two samples, widened, side by side.
+void chainInputs(const float* inL, const float* inR, LanePair* x, std::int32_t m) {
+    for (std::int32_t k = 0; k < m; ++k) x[k] = LanePair(_mm_cvtps_pd(_mm_unpacklo_ps(_mm_load_ss(inL + k), _mm_load_ss(inR + k))));
+}
 
 }  // namespace
 
-Processor::Processor()
-    : stage1(std::make_unique<LadderSections>()),
+Processor::Processor(ChannelLayout channels)
+    : layout(channels),
+      stage1(std::make_unique<LadderSections>()),
       stage2(std::make_unique<LadderSections>()),
       outputStage(std::make_unique<LadderSections>()) {
     for (auto& v : live) v.store(0.0f, kRelaxed);
@@ -225,6 +295,7 @@ LiveSnapshot Processor::snapshot() const {
     for (int i = 0; i < kNumParams; ++i) s.values[i] = live[i].load(kRelaxed);
     s.sampleRate = processSampleRate.load(kRelaxed);
     s.rateSet = rateSet.load(kRelaxed);
+    s.layout = layout;
     return s;
 }
 
@@ -272,9 +343,24 @@ void Processor::process(const float* const* inputs, float* const* outputs, std::
 
     double x[kRun], gain[kRun];
 
+    // A chain per channel: while runs of it follow each other, the two chains stay packed
+    // as one state of lane pairs; the left chain is the one chain of the other modes.
+    ChainStateOf<LanePair> pair;
+    bool packed = false;
+    auto unpack = [&] {
+        if (!packed) return;
+        ChainState leftChain;
+        unpackChains(pair, leftChain, rightChain);
+        s1 = leftChain.front;
+        s2 = leftChain.middle;
+        s3 = leftChain.back;
+        packed = false;
+    };
+
     // Blocks too short for runs to pay off: the whole chain sample by sample, nothing to
-    // set up per call.
-    if (sampleFrames <= kShortBlock) {
+    // set up per call. (A chain per channel takes the runs.)
+    const bool sampleBySample = sampleFrames <= kShortBlock && layout == ChannelLayout::oneChain;
+    if (sampleBySample) {
         for (std::int32_t i = 0; i < sampleFrames; ++i) {
             const std::uint32_t now = liveVersion.load(std::memory_order_acquire);
             if (now != appliedVersion) deriveCoefficients(now);
@@ -292,7 +378,7 @@ void Processor::process(const float* const* inputs, float* const* outputs, std::
         }
     }
 
-    std::int32_t i = sampleFrames <= kShortBlock ? sampleFrames : 0;
+    std::int32_t i = sampleBySample ? sampleFrames : 0;
     while (i < sampleFrames) {
         const std::uint32_t now = liveVersion.load(std::memory_order_acquire);
         if (now != appliedVersion) deriveCoefficients(now);
@@ -314,11 +400,30 @@ void Processor::process(const float* const* inputs, float* const* outputs, std::
         std::int32_t m = 1;
         while (m < limit && liveVersion.load(std::memory_order_acquire) == appliedVersion) ++m;
         for (std::int32_t k = 0; k < m; ++k) gain[k] = muteStep();
-        chainInputs(c.channelMode, inL + i, inR + i, x, m);
-
-        left = right = runChain(s1, s2, s3, c, x, gain, m, outL + i, outR + i);
+        if (c.stereo) {
+            if (!packed) {
+                // Coming from the one chain, the right chain starts where the one chain is,
+                // so both channels go on from the sound they had.
+                const ChainState leftChain{s1, s2, s3};
+                if (rightFollowsLeft) rightChain = leftChain;
+                pair = packChains(leftChain, rightChain);
+                packed = true;
+                rightFollowsLeft = false;
+            }
+            LanePair frames[kRun];
+            chainInputs(inL + i, inR + i, frames, m);
+            const LanePair last = runChain(pair.front, pair.middle, pair.back, c, frames, gain, m, outL + i, outR + i);
+            left = last.left();
+            right = last.right();
+        } else {
+            unpack();
+            rightFollowsLeft = true;
+            chainInputs(c.channelMode, inL + i, inR + i, x, m);
+            left = right = runChain(s1, s2, s3, c, x, gain, m, outL + i, outR + i);
+        }
         i += m;
     }
+    unpack();
 
     // A non-finite value (NaN or infinity on the input or in a parameter) would stay in the
     // filters for good; start them afresh so the sound returns once the values are finite.
@@ -326,6 +431,10 @@ void Processor::process(const float* const* inputs, float* const* outputs, std::
         s1 = FrontState{};
         s2 = Stage2PartState{};
         s3 = OutputPartState{};
+        ++chainResets;
+    }
+    if (layout == ChannelLayout::chainPerChannel && !allFinite(rightChain.front, rightChain.middle, rightChain.back)) {
+        rightChain = ChainState{};
         ++chainResets;
     }
 

@@ -19,13 +19,16 @@
 #include <cstdint>
 #include <memory>
 
+#include "dsp/chain.h"
 #include "dsp/derivation.h"
 #include "dsp/stage_models.h"
 #include "model/parameters.h"
 
 class Processor {
 public:
-    Processor();  // may throw std::bad_alloc; the effect turns that into a null instance
+    // One chain for both channels, or one per channel where Monomode asks for it (the
+    // stereo plug-in). May throw std::bad_alloc; the effect turns that into a null instance.
+    explicit Processor(ChannelLayout layout = ChannelLayout::oneChain);
     ~Processor();
     Processor(const Processor&) = delete;
     Processor& operator=(const Processor&) = delete;
@@ -92,6 +95,8 @@ private:
     std::atomic<std::uint32_t> liveVersion{0};
     std::atomic<std::uint32_t> programMuteRequests{0};  // one more for every program change
 
+    const ChannelLayout layout;
+
     // Audio thread only.
     std::uint32_t appliedVersion = 0;
     std::uint32_t seenProgramMuteRequests = 0;
@@ -114,4 +119,9 @@ private:
     std::unique_ptr<LadderSections> stage1;
     std::unique_ptr<LadderSections> stage2;
     std::unique_ptr<LadderSections> outputStage;
+    // The right channel's chain, where each channel has its own: it runs only while
+    // Monomode asks for a chain per channel, and starts from the one chain's state when it
+    // does after the one chain ran.
+    ChainState rightChain{};
+    bool rightFollowsLeft = true;
 };

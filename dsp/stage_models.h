@@ -9,13 +9,17 @@
 
 #include <cstdint>
 
+#include "dsp/lane_pair.h"
 #include "dsp/pairs.h"
 
-// Memory of one ladder: each section's output and input at the previous update.
-struct LadderSections {
-    double sectionOut[4] = {};
-    double sectionIn[4] = {};
+// Memory of one ladder: each section's output and input at the previous update. The lane
+// type L is double for one chain, LanePair for two side by side (dsp/lane_pair.h).
+template <class L>
+struct Ladder {
+    L sectionOut[4] = {};
+    L sectionIn[4] = {};
 };
+using LadderSections = Ladder<double>;
 
 struct Stage1Coefficients {
     double feedback, inputGain, pole, flipMix, flipNorm, emphasis, dynCubic, dynLinear;
@@ -34,16 +38,18 @@ struct OutputStageCoefficients {
 // Advances the four sections by one sample with input v; returns the fourth output.
 // Each section: y = (in + 0.3 * previous in) + pole * previous out. Written out section by
 // section so that the states can stay in registers.
-QV_HOT inline double ladderSection(LadderSections& s, int k, double pole, double in) {
-    const double y = (in + 0.3 * s.sectionIn[k]) + pole * s.sectionOut[k];
+template <class L>
+QV_HOT inline L ladderSection(Ladder<L>& s, int k, double pole, L in) {
+    const L y = (in + 0.3 * s.sectionIn[k]) + pole * s.sectionOut[k];
     s.sectionIn[k] = in;
     s.sectionOut[k] = y;
     return y;
 }
-QV_HOT inline double ladderCore(LadderSections& s, double pole, double v) {
-    const double y1 = ladderSection(s, 0, pole, v);
-    const double y2 = ladderSection(s, 1, pole, y1);
-    const double y3 = ladderSection(s, 2, pole, y2);
+template <class L>
+QV_HOT inline L ladderCore(Ladder<L>& s, double pole, L v) {
+    const L y1 = ladderSection(s, 0, pole, v);
+    const L y2 = ladderSection(s, 1, pole, y1);
+    const L y3 = ladderSection(s, 2, pole, y2);
     return ladderSection(s, 3, pole, y3);
 }
 
@@ -55,6 +61,8 @@ QV_HOT inline double ladderCore(LadderSections& s, double pole, double v) {
 // ladder input is a product of a sum that is never -0.0).
 QV_HOT inline double positivePart(double x) { return _mm_cvtsd_f64(_mm_max_sd(_mm_set_sd(x), _mm_setzero_pd())); }
 QV_HOT inline double negativePart(double x) { return _mm_cvtsd_f64(_mm_min_sd(_mm_set_sd(x), _mm_setzero_pd())); }
+QV_HOT inline LanePair positivePart(LanePair x) { return LanePair(_mm_max_pd(x.v, _mm_setzero_pd())); }
+QV_HOT inline LanePair negativePart(LanePair x) { return LanePair(_mm_min_pd(x.v, _mm_setzero_pd())); }
 
 // Stage 1, input h (the high-passed sample): positive half with the Flip fold, cubic
 // emphasis, ladder with feedback of the previous fourth output, Dyn1 polynomial, Gain1.
@@ -70,9 +78,13 @@ QV_HOT inline __m128d stage1DrivePair(const Stage1Coefficients& c, __m128d h) {
 QV_HOT inline double stage1Drive(const Stage1Coefficients& c, double h) {
     return _mm_cvtsd_f64(stage1DrivePair(c, _mm_set_sd(h)));
 }
-QV_HOT inline double stage1Loop(LadderSections& s, const Stage1Coefficients& c, double gain1Factor, double drive) {
-    const double v = (drive - c.feedback * s.sectionOut[3]) * c.inputGain;
-    const double y = ladderCore(s, c.pole, v);
+QV_HOT inline LanePair stage1Drive(const Stage1Coefficients& c, LanePair h) {
+    return LanePair(stage1DrivePair(c, h.v));
+}
+template <class L>
+QV_HOT inline L stage1Loop(Ladder<L>& s, const Stage1Coefficients& c, double gain1Factor, L drive) {
+    const L v = (drive - c.feedback * s.sectionOut[3]) * c.inputGain;
+    const L y = ladderCore(s, c.pole, v);
     return (((c.dynCubic * y) * y + c.dynLinear) * y) * gain1Factor;
 }
 QV_HOT inline double stage1Update(LadderSections& s, const Stage1Coefficients& c, double gain1Factor, double h) {
@@ -81,11 +93,12 @@ QV_HOT inline double stage1Update(LadderSections& s, const Stage1Coefficients& c
 
 // Stage 2, input s = stage 1 output + h: negative half, emphasis, ladder with feedback,
 // only the positive part of the ladder output goes on to the Dyn2 polynomial and Gain2.
-QV_HOT inline double stage2Update(LadderSections& st, const Stage2Coefficients& c, double gain2Factor, double s) {
-    const double n = negativePart(s);
-    const double v = (((n - 0.0001) + ((c.emphasis * n) * n) * n) - c.feedback * st.sectionOut[3]) * c.inputGain;
-    const double y = ladderCore(st, c.pole, v);
-    const double q = positivePart(y);
+template <class L>
+QV_HOT inline L stage2Update(Ladder<L>& st, const Stage2Coefficients& c, double gain2Factor, L s) {
+    const L n = negativePart(s);
+    const L v = (((n - 0.0001) + ((c.emphasis * n) * n) * n) - c.feedback * st.sectionOut[3]) * c.inputGain;
+    const L y = ladderCore(st, c.pole, v);
+    const L q = positivePart(y);
     return (q * ((c.dynCubic * q) * q + c.dynLinear)) * gain2Factor;
 }
 
@@ -121,6 +134,9 @@ QV_HOT inline __m128d outputCurvePair(__m128d y, bool shaped, double d) {
 QV_HOT inline double outputCurve(double y, std::int32_t driveMode, double d) {
     return _mm_cvtsd_f64(outputCurvePair(_mm_set_sd(y), driveMode != 0, d));
 }
+QV_HOT inline LanePair outputCurve(LanePair y, std::int32_t driveMode, double d) {
+    return LanePair(outputCurvePair(y.v, driveMode != 0, d));
+}
 
 // The curve over a run of m ladder outputs y into w.
 template <bool shaped>
@@ -134,6 +150,14 @@ QV_HOT inline void outputCurveRun(const double* y, double* w, std::int32_t m, st
         outputCurveRunOf<true>(y, w, m, d);
     else
         outputCurveRunOf<false>(y, w, m, d);
+}
+
+// ... and over a run of m pairs of ladder outputs, one from each chain.
+QV_HOT inline void outputCurveRun(const LanePair* y, LanePair* w, std::int32_t m, std::int32_t driveMode, double d) {
+    if (driveMode != 0)
+        for (std::int32_t k = 0; k < m; ++k) w[k] = LanePair(outputCurvePair(y[k].v, true, d));
+    else
+        for (std::int32_t k = 0; k < m; ++k) w[k] = LanePair(outputCurvePair(y[k].v, false, d));
 }
 
 // The output stage: ladder without feedback on v × inputGain, then the curve.

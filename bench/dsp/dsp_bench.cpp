@@ -4,6 +4,7 @@
 //
 //   qv_dsp_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 //   qv_dsp_bench --benchmark_filter=Bound|Chain/.*/44100/512
+//   qv_dsp_bench --benchmark_filter=Channels
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -79,8 +80,8 @@ void Bound(benchmark::State& state) {
 // Runs the chain over `in` in blocks; beforeBlock(p, n) runs before the n-th block.
 template <class BeforeBlock>
 double runChain(benchmark::State& state, const Signal& in, int program, float rate, std::size_t block,
-                BeforeBlock beforeBlock) {
-    Processor p;
+                BeforeBlock beforeBlock, ChannelLayout layout = ChannelLayout::oneChain) {
+    Processor p(layout);
     for (int i = 0; i < kNumParams; ++i) p.setParameter(i, kFactoryPrograms[program].values[i]);
     p.setSampleRate(rate);
     std::vector<float> outL(in.left.size()), outR(in.left.size());
@@ -156,6 +157,29 @@ void BlockSize(benchmark::State& state) {
     else if (gBlock512NsPerSample > 0.0) state.counters["x_512"] = ns / gBlock512NsPerSample;
 }
 
+// The stereo plug-in's chain per channel (Monomode in its first state) against the one
+// chain, per frame, on the same stereo noise: x_one_chain is the cost against the one
+// chain's; goal: at most 1.3.
+double gOneChainNsPerFrame[kNumPrograms][2] = {};
+void Channels(benchmark::State& state) {
+    static const Signal in = noise(kSignalFrames, 6);
+    const int program = int(state.range(0));
+    const int blockIndex = state.range(1) == 64 ? 0 : 1;
+    const bool perChannel = state.range(2) != 0;
+    const double ns = runChain(state, in, program, 44100.0f, std::size_t(state.range(1)), [](Processor&, std::size_t) {},
+                               perChannel ? ChannelLayout::chainPerChannel : ChannelLayout::oneChain);
+    if (!perChannel) gOneChainNsPerFrame[program][blockIndex] = ns;
+    else if (gOneChainNsPerFrame[program][blockIndex] > 0.0)
+        state.counters["x_one_chain"] = ns / gOneChainNsPerFrame[program][blockIndex];
+}
+
+void channelArgs(benchmark::internal::Benchmark* b) {
+    b->ArgNames({"program", "block", "per_channel"});
+    for (int program = 0; program < kNumPrograms; ++program)
+        for (int block : {64, 512})
+            for (int perChannel : {0, 1}) b->Args({program, block, perChannel});
+}
+
 void chainArgs(benchmark::internal::Benchmark* b) {
     b->ArgNames({"program", "rate", "block"});
     for (int program = 0; program < kNumPrograms; ++program)
@@ -174,5 +198,6 @@ BENCHMARK(Bound);
 BENCHMARK(Chain)->Apply(chainArgs);
 BENCHMARK(SilenceAfterBurst)->Apply(silenceArgs);
 BENCHMARK(Automation)->Apply(automationArgs);
+BENCHMARK(Channels)->Apply(channelArgs);
 BENCHMARK(BlockSize)->ArgName("block")->Arg(512)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Arg(16)->Arg(32)->Arg(64);
 BENCHMARK_MAIN();

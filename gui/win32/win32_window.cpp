@@ -89,6 +89,9 @@ LRESULT Win32Window::handle(UINT message, WPARAM wParam, LPARAM lParam) {
             EndPaint(window_, &paint);
             return 0;
         }
+        case WM_PRINTCLIENT:  // a copy into another device context (pictures of the window)
+            copyToScreen(reinterpret_cast<HDC>(wParam), CRect(0, 0, width_, height_));
+            return 0;
         case WM_ERASEBKGND:
             return 1;  // the image covers the whole window
         case WM_LBUTTONDOWN: mouseDown(lParam, kLButton, false); return 0;

@@ -1,6 +1,5 @@
-// The opened editor compared with pictures made by quorvane-snapshot. A pixel counts as
-// the same when no channel differs by more than kChannelTolerance; a few such pixels may
-// differ (glyph edges). When the artwork changes, regenerate the pictures on purpose:
+// The opened editor compared with pictures made by quorvane-snapshot, as picture_compare.h
+// says. When the artwork changes, regenerate the pictures on purpose:
 //   quorvane-snapshot --program N tests/editor/golden/program-N.png
 //   quorvane-snapshot --help-panel tests/editor/golden/help-panel.png
 // and look at them before committing.
@@ -11,42 +10,15 @@
 #include "editor/bitmap_manager.h"
 #include "editor_fixture.h"
 #include "gui/cbitmap.h"
+#include "picture_compare.h"
 
 namespace {
-
-constexpr int kChannelTolerance = 24;
-constexpr double kDifferingShare = 0.003;  // of all pixels
 
 struct GoldenCase {
     const char* file;
     int program;
     bool helpPanel;
 };
-
-// Number of pixels that differ beyond the tolerance, or -1 when the sizes differ.
-long differingPixels(cairo_surface_t* a, cairo_surface_t* b) {
-    const int w = cairo_image_surface_get_width(a);
-    const int h = cairo_image_surface_get_height(a);
-    if (w != cairo_image_surface_get_width(b) || h != cairo_image_surface_get_height(b)) return -1;
-    cairo_surface_flush(a);
-    cairo_surface_flush(b);
-    long count = 0;
-    for (int y = 0; y < h; ++y) {
-        const auto* ra = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(a) + y * cairo_image_surface_get_stride(a));
-        const auto* rb = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(b) + y * cairo_image_surface_get_stride(b));
-        for (int x = 0; x < w; ++x) {
-            for (int shift = 0; shift < 32; shift += 8) {
-                const int ca = static_cast<int>((ra[x] >> shift) & 0xFF);
-                const int cb = static_cast<int>((rb[x] >> shift) & 0xFF);
-                if (std::abs(ca - cb) > kChannelTolerance) {
-                    ++count;
-                    break;
-                }
-            }
-        }
-    }
-    return count;
-}
 
 TEST_F(EditorTest, OpenedEditorMatchesTheGoldenPictures) {
     const GoldenCase cases[] = {

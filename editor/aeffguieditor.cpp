@@ -1,15 +1,8 @@
 #include "editor/aeffguieditor.h"
 
+#include "editor/effect_controller.h"
 #include "gui/cknob.h"
 #include "vst/audioeffect.h"
-
-namespace {
-// Only the effect's parameters are edits the host knows about; other tags are the
-// editor's own buttons and menus.
-bool isParameterOf(AudioEffect* effect, std::int32_t index) {
-    return effect && index >= 0 && index < effect->getAeffect()->numParams;
-}
-}  // namespace
 
 AEffGUIEditor::AEffGUIEditor(AudioEffect* effect) : AEffEditor(effect) {
     if (effect) effect->setEditor(this);
@@ -54,11 +47,11 @@ bool AEffGUIEditor::setKnobMode(VstInt32 mode) {
 void AEffGUIEditor::setParameter(VstInt32, float) {}
 
 void AEffGUIEditor::beginEdit(std::int32_t index) {
-    if (isParameterOf(effect, index)) effect->beginEdit(index);
+    EffectController(effect).beginEdit(index);
 }
 
 void AEffGUIEditor::endEdit(std::int32_t index) {
-    if (isParameterOf(effect, index)) effect->endEdit(index);
+    EffectController(effect).endEdit(index);
 }
 
 std::int32_t AEffGUIEditor::getKnobMode() const { return ::getKnobMode(); }

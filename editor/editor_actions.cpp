@@ -8,7 +8,6 @@
 
 #include "controls/csimplebutton.h"
 #include "editor/gui_editor.h"
-#include "editor/manual_opener.h"
 #include "editor/truncate.h"
 #include "gui/cframe.h"
 #include "gui/cmoviebitmap.h"
@@ -18,7 +17,6 @@
 #include "model/editor_tags.h"
 #include "model/face_layout.h"
 #include "model/parameters.h"
-#include "vst/audioeffect.h"
 
 namespace {
 
@@ -85,7 +83,7 @@ bool GUIEditor::isShowing(const CControl* control) const {
 bool GUIEditor::write(CControl* control) {
     // The host is never sent a NaN or an infinity as an edit, whatever a control holds.
     const float value = control->getValue();
-    if (std::isfinite(value)) effect->setParameterAutomated(control->getTag(), value);
+    if (std::isfinite(value)) controller->setParameterAutomated(control->getTag(), value);
     // The host may have closed, or closed and re-opened, the editor inside that call.
     if (!isShowing(control)) return false;
     control->setDirty(true);
@@ -94,11 +92,11 @@ bool GUIEditor::write(CControl* control) {
 
 void GUIEditor::selectProgram(CControl* control) {
     float before[kNumParams];
-    for (int i = 0; i < kNumParams; ++i) before[i] = effect->getParameter(i);
+    for (int i = 0; i < kNumParams; ++i) before[i] = controller->parameter(i);
     // The menu's value is the index of the chosen entry.
-    effect->setProgram(truncateToInt(control->getValue(), -1));
+    controller->setProgram(truncateToInt(control->getValue(), -1));
     // The host may rebuild its window (and so the editor) when told to update its display.
-    if (isShowing(control)) view<COptionMenu>(FaceView::menuPrograms)->setCurrent(effect->getProgram(), true);
+    if (isShowing(control)) view<COptionMenu>(FaceView::menuPrograms)->setCurrent(controller->program(), true);
     reportProgramValues(before);
 }
 
@@ -107,12 +105,12 @@ void GUIEditor::reportProgramValues(const float (&before)[kNumParams]) {
     // program's values as edits, one parameter at a time. This touches no view, so a host
     // that closes the window inside one of these calls still hears every value.
     for (int i = 0; i < kNumParams; ++i) {
-        const float now = effect->getParameter(i);
+        const float now = controller->parameter(i);
         if (std::bit_cast<std::uint32_t>(now) == std::bit_cast<std::uint32_t>(before[i])) continue;
         if (!std::isfinite(now)) continue;  // a NaN a host stored is not handed back to it
-        effect->beginEdit(i);
-        effect->reportAutomation(i, now);
-        effect->endEdit(i);
+        controller->beginEdit(i);
+        controller->reportAutomation(i, now);
+        controller->endEdit(i);
     }
 }
 
@@ -125,7 +123,7 @@ void GUIEditor::sendOptions() {
         marks[entry] = menu->isCheckEntry(static_cast<int>(entry)) ? 1.0f : 0.0f;
     for (std::size_t entry = 0; entry < std::size(kOptionEntries); ++entry)
         if (kOptionEntries[entry].parameter != kNoParameter)
-            effect->setParameterAutomated(kOptionEntries[entry].parameter, marks[entry]);
+            controller->setParameterAutomated(kOptionEntries[entry].parameter, marks[entry]);
 }
 
 void GUIEditor::showHelp() {
@@ -144,4 +142,4 @@ void GUIEditor::hideHelp() {
     frame->setDirty(true);
 }
 
-void GUIEditor::openManual() { openManualBesideLibrary(); }
+void GUIEditor::openManual() { controller->openManual(); }

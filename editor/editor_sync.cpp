@@ -15,7 +15,6 @@
 #include "model/face_layout.h"
 #include "model/parameters.h"
 #include "model/routing.h"
-#include "vst/audioeffect.h"
 
 namespace {
 
@@ -46,10 +45,10 @@ void GUIEditor::setParameter(VstInt32 index, float v) {
     } else if (index == kTagProgramRenamed) {
         // A fixed buffer: the menu copies the text into its own fixed entry.
         char name[256] = {};
-        effect->getProgramName(name);
+        controller->programName(name);
         name[255] = 0;
         auto* menu = view<COptionMenu>(FaceView::menuPrograms);
-        menu->setEntry(effect->getProgram(), name, COptionMenu::EntryForm::Plain);
+        menu->setEntry(controller->program(), name, COptionMenu::EntryForm::Plain);
         menu->setCurrent(truncateToInt(v, -1), true);
     }
 }
@@ -96,7 +95,7 @@ void GUIEditor::hideByMode(CMouseKnob* knob, float mode) {
 
 void GUIEditor::refreshShades() {
     // The sections the processing leaves out are the ones shown inactive.
-    auto p = [this](int index) { return effect->getParameter(index); };
+    auto p = [this](int index) { return controller->parameter(index); };
     const SoloRouting routing = routeSolos(p(kSolo1), p(kSolo2), p(kBypass1), p(kBypass2));
     inactive[int(Section::master)] = routing.soloPath;
     inactive[int(Section::band1)] = routing.holdStage1;

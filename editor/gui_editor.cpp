@@ -23,7 +23,6 @@
 #include "model/factory_programs.h"
 #include "model/parameters.h"
 #include "quorvane_version.h"
-#include "vst/audioeffect.h"
 
 namespace {
 
@@ -52,7 +51,12 @@ void setTextStyle(CParamDisplay* display) {
 
 }  // namespace
 
-GUIEditor::GUIEditor(AudioEffect* effect) : AEffGUIEditor(effect) {
+GUIEditor::GUIEditor(AudioEffect* effect) : GUIEditor(effect, nullptr) {}
+
+GUIEditor::GUIEditor(EditorController& controller) : GUIEditor(nullptr, &controller) {}
+
+GUIEditor::GUIEditor(AudioEffect* effect, EditorController* other)
+    : AEffGUIEditor(effect), effectController(effect), controller(other ? other : &effectController) {
     CBitmapManager* images = acquireBitmapManager();
     for (long id = kFirstBitmapId; id <= kLastBitmapId; ++id) bitmaps[id] = images->getBitmap(id);
     const CBitmap* background = bitmaps[bmpBackground];
@@ -141,7 +145,7 @@ CView* GUIEditor::makeView(const FaceViewSpec& spec, CFrame* newFrame) {
 }
 
 void GUIEditor::setUpView(const FaceViewSpec& spec, CView* v) {
-    auto p = [this](std::int32_t index) { return effect->getParameter(index); };
+    auto p = [this](std::int32_t index) { return controller->parameter(index); };
     if (!spec.mouse) v->setMouseEnabled(false);
     // Every role but the label and the panel is a control.
     auto control = [v] { return static_cast<CControl*>(v); };
@@ -167,7 +171,7 @@ void GUIEditor::setUpView(const FaceViewSpec& spec, CView* v) {
             setTextStyle(menu);
             menu->setHoriAlign(kLeftText);
             for (const char* name : programNames) menu->addEntry(name, -1, COptionMenu::EntryForm::Plain);
-            menu->setCurrent(effect->getProgram(), true);
+            menu->setCurrent(controller->program(), true);
             break;
         }
         case ViewRole::OptionsMenu: {
@@ -184,13 +188,13 @@ void GUIEditor::setUpView(const FaceViewSpec& spec, CView* v) {
 }
 
 void GUIEditor::finishView(const FaceViewSpec& spec, CView* v) {
-    if (spec.hiddenBy != kNoParameter) hideByMode(static_cast<CMouseKnob*>(v), effect->getParameter(spec.hiddenBy));
+    if (spec.hiddenBy != kNoParameter) hideByMode(static_cast<CMouseKnob*>(v), controller->parameter(spec.hiddenBy));
     if (spec.role == ViewRole::OptionsMenu) {
         auto* menu = static_cast<COptionMenu*>(v);
         menu->setCurrent(kOptionsShownEntry, true);
         for (int entry = 0; entry < static_cast<int>(std::size(kOptionEntries)); ++entry) {
             const std::int32_t parameter = kOptionEntries[entry].parameter;
-            if (parameter != kNoParameter) menu->checkEntry(entry, effect->getParameter(parameter) != 0.0f);
+            if (parameter != kNoParameter) menu->checkEntry(entry, controller->parameter(parameter) != 0.0f);
         }
     }
 }

@@ -12,6 +12,7 @@
 #include <cstdint>
 
 #include "editor/aeffguieditor.h"
+#include "editor/effect_controller.h"
 #include "gui/ccontrollistener.h"
 #include "gui/relaxed.h"
 #include "model/face_layout.h"
@@ -30,7 +31,10 @@ enum class TintRun : std::uint8_t { None, Above, Below };
 
 class GUIEditor : public AEffGUIEditor, public CControlListener {
 public:
+    // The editor of a VST effect (registered as its editor), or one that talks to a
+    // controller of another plug-in format and belongs to no effect.
     explicit GUIEditor(AudioEffect* effect);
+    explicit GUIEditor(EditorController& controller);
     ~GUIEditor() override;
 
     // Builds the window inside the host's parent window; false when the kit can have no
@@ -41,6 +45,9 @@ public:
     // current program renamed (31).
     void setParameter(VstInt32 index, float value) override;
     void valueChanged(CControl* control) override;
+    // The kit's gestures around a control's edits.
+    void beginEdit(std::int32_t index) override { controller->beginEdit(index); }
+    void endEdit(std::int32_t index) override { controller->endEdit(index); }
 
     // The Freq displays' text: whole hertz, truncated.
     static void convertHz(float value, char* text);
@@ -63,6 +70,8 @@ public:
     static constexpr int kProgramNameSize = 255;
 
 private:
+    GUIEditor(AudioEffect* effect, EditorController* controller);
+
     // The view of a row of the face layout; valid only while the window is open.
     template <typename T>
     T* view(FaceView id) const {
@@ -92,6 +101,9 @@ private:
     void showHelp();
     void hideHelp();
     void openManual();
+
+    EffectController effectController;  // the VST effect's, when no other controller is given
+    EditorController* controller;
 
     // Inactive sections, by Section, shown by the shade and wash overlays.
     Relaxed<float> inactive[kSectionCount] = {0.0f, 0.0f, 0.0f};

@@ -120,6 +120,8 @@ std::string manifest() {
     std::ostringstream out;
     out << kPrefixes << "<" << lv2port::kPluginUri << ">\n    a lv2:Plugin ;\n    lv2:binary <"
         << lv2port::kPluginBinary << "> ;\n    rdfs:seeAlso <quorvane.ttl> .\n\n";
+    out << "<" << lv2port::kUiUri << ">\n    a ui:X11UI ;\n    ui:binary <" << lv2port::kUiBinary
+        << "> ;\n    rdfs:seeAlso <quorvane.ttl> .\n";
     for (int program = 0; program < kNumPrograms; ++program)
         out << "\n" << programUri(program) << "\n    a pset:Preset ;\n    lv2:appliesTo <" << lv2port::kPluginUri
             << "> ;\n    rdfs:seeAlso <presets.ttl> .\n";
@@ -137,6 +139,7 @@ std::string plugin(int minorVersion, int microVersion) {
         << "    lv2:minorVersion " << minorVersion << " ;\n"
         << "    lv2:microVersion " << microVersion << " ;\n"
         << "    lv2:optionalFeature lv2:hardRTCapable ;\n"
+        << "    ui:ui <" << lv2port::kUiUri << "> ;\n"
         << "    lv2:port [\n";
     for (const ParameterInfo& p : kParameters) {
         controlPort(out, p);
@@ -149,7 +152,12 @@ std::string plugin(int minorVersion, int microVersion) {
     audioPort(out, lv2port::kOutputLeft, false, "out_left", "Output left");
     out << "    ] , [\n";
     audioPort(out, lv2port::kOutputRight, false, "out_right", "Output right");
-    out << "    ] .\n";
+    out << "    ] .\n\n";
+    // The editor is a fixed-size child of the host's window, driven by its idle calls.
+    out << "<" << lv2port::kUiUri << ">\n"
+        << "    a ui:X11UI ;\n"
+        << "    lv2:optionalFeature ui:parent , ui:touch , ui:resize , ui:noUserResize , ui:idleInterface ;\n"
+        << "    lv2:extensionData ui:idleInterface .\n";
     return out.str();
 }
 

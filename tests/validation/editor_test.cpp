@@ -17,7 +17,6 @@ using validation::EditorUser;
 using validation::report;
 
 constexpr int kKnobX = 144, kKnobY = 44;  // the centre of the Gain1 knob
-constexpr int kMenuX = 300, kMenuY = 161;  // the programs menu
 // The programs menu's face, without its marker.
 std::vector<unsigned long> menuFace(EditorUser& user) { return user.pixels(278, 157, 345, 166); }
 
@@ -128,15 +127,6 @@ TEST(Editor, KnobDragsFollowWhatIsHeldAndStayFinite) {
     report("editor", "knob drags with modifier changes", cases);
 }
 
-// Picks the program `steps` entries below the current one in the programs menu, with the keyboard.
-void pickProgram(EditorUser& user, int steps) {
-    user.click(kMenuX, kMenuY);
-    ASSERT_TRUE(user.waitForPopup());
-    for (int k = 0; k < steps; ++k) user.tap(XK_Down);
-    user.tap(XK_Return);
-    user.idle(8);
-}
-
 // Names are the user's: "-" or "-T..." is a plain entry that shows and can be picked.
 TEST(Editor, ProgramNamesAreAlwaysPlainMenuEntries) {
     ASSERT_TRUE(pluginLibrary().loaded()) << pluginLibrary().error();
@@ -156,7 +146,7 @@ TEST(Editor, ProgramNamesAreAlwaysPlainMenuEntries) {
 
         plugin.setProgram(0);
         user.idle(8);
-        pickProgram(user, 2);  // from entry 0 down to entry 2
+        ASSERT_TRUE(user.pickProgram(2));  // from entry 0 down to entry 2
         EXPECT_EQ(plugin.program(), 2) << name << " could not be picked";
         ++cases;
     }
@@ -204,7 +194,7 @@ TEST(Editor, AProgramPickedInTheMenuReachesHostsThroughAutomation) {
     std::vector<float> hostView;
     for (int i = 0; i < kNumParams; ++i) hostView.push_back(plugin.getParameter(i));
     plugin.clearCalls();
-    pickProgram(user, 4);  // program 0 to program 4
+    ASSERT_TRUE(user.pickProgram(4));  // program 0 to program 4
     ASSERT_EQ(plugin.program(), 4);
 
     std::vector<HostCall> edits;

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <thread>
+#include <utility>
 
 namespace validation {
 
@@ -18,12 +19,16 @@ bool viewable(Display* display, Window window) {
 
 }  // namespace
 
-EditorUser::EditorUser(PluginInstance& plugin) : plugin(plugin), host(409, 273) {}
+EditorUser::EditorUser(PluginInstance& plugin)
+    : EditorUser(EditorCalls{[&plugin](void* parent) { return plugin.dispatch(effEditOpen, 0, 0, parent) == 1; },
+                             [&plugin] { plugin.dispatch(effEditIdle); }, [&plugin] { plugin.dispatch(effEditClose); }}) {}
+
+EditorUser::EditorUser(EditorCalls calls) : calls(std::move(calls)), host(409, 273) {}
 
 EditorUser::~EditorUser() {
     if (host.display() != nullptr)
         for (unsigned long k : {XK_Shift_L, XK_Control_L}) host.key(k, false);  // the host lets go of buttons itself
-    plugin.dispatch(effEditClose);
+    calls.close();
 }
 
 bool EditorUser::ready() const {
@@ -32,7 +37,7 @@ bool EditorUser::ready() const {
 }
 
 bool EditorUser::open() {
-    if (!ready() || plugin.dispatch(effEditOpen, 0, 0, host.parentHandle()) != 1) return false;
+    if (!ready() || !calls.open(host.parentHandle())) return false;
     // Drawn once the band panel shows: neither the window's first black nor the host's grey.
     return pumpUntil([this] { idle(1); }, [this] {
         const std::vector<unsigned long> probe = pixels(100, 12, 101, 13);
@@ -43,7 +48,7 @@ bool EditorUser::open() {
 void EditorUser::idle(int steps) {
     XSync(host.display(), False);
     for (int k = 0; k < steps; ++k) {
-        plugin.dispatch(effEditIdle);
+        calls.idle();
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
 }
@@ -93,6 +98,15 @@ bool EditorUser::waitForPopup() {
         if (children != nullptr) XFree(children);
         return shown;
     });
+}
+
+bool EditorUser::pickProgram(int steps) {
+    click(300, 161);  // the programs menu
+    if (!waitForPopup()) return false;
+    for (int k = 0; k < steps; ++k) tap(XK_Down);
+    tap(XK_Return);
+    idle(8);
+    return true;
 }
 
 std::vector<unsigned long> EditorUser::pixels(int left, int top, int right, int bottom) {

@@ -4,6 +4,7 @@
 // of the host's idle calls, so the editor has seen it when the action returns.
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "tests/gui_x11/x11_fixture.h"
@@ -11,10 +12,18 @@
 
 namespace validation {
 
+// How the stand-in host opens, idles and closes the editor of a plug-in format.
+struct EditorCalls {
+    std::function<bool(void* parent)> open;
+    std::function<void()> idle;
+    std::function<void()> close;
+};
+
 class EditorUser {
 public:
     // The host's window and an input connection; the editor is not opened yet.
     explicit EditorUser(PluginInstance& plugin);
+    explicit EditorUser(EditorCalls calls);
     ~EditorUser();  // lets go of keys and buttons and closes the editor
     EditorUser(const EditorUser&) = delete;
     EditorUser& operator=(const EditorUser&) = delete;
@@ -34,13 +43,16 @@ public:
     void tap(unsigned long keysym);
     // Idles until a pop-up list (a mapped override-redirect window) is on the screen.
     bool waitForPopup();
+    // Picks the program `steps` entries below the current one in the programs menu, with
+    // the keyboard; false when the list did not open.
+    bool pickProgram(int steps);
 
     // The editor window's pixels in [left, right) × [top, bottom), row by row; empty
     // while it is not on the screen.
     std::vector<unsigned long> pixels(int left, int top, int right, int bottom);
 
 private:
-    PluginInstance& plugin;
+    EditorCalls calls;
     TestHost host;
 };
 

@@ -1,10 +1,11 @@
 // The LV2 plug-in: the same processor as the VST library, fed from control ports. A port
 // value is handed to the processor only when its bits changed since the last run, so
-// the processor sees the same writes a VST host's automation would give it.
+// the processor sees the same writes a VST host's automation would give it. As LV2
+// asks, activating again after a deactivate starts from a fresh processor.
 #include <bit>
 #include <cstdint>
 #include <cstring>
-#include <new>
+#include <memory>
 
 #include <lv2/core/lv2.h>
 
@@ -15,25 +16,32 @@
 namespace {
 
 struct Instance {
-    Processor processor;
+    std::unique_ptr<Processor> processor;
+    float sampleRate = 0.0f;
+    bool activatedBefore = false;
     const float* controls[kNumParams] = {};
     const float* inputs[2] = {};
     float* outputs[2] = {};
     std::uint32_t handed[kNumParams] = {};  // bits of the value the processor holds
 };
 
+// A processor at the rate with the values given, as the VST effect builds its own.
+std::unique_ptr<Processor> freshProcessor(float rate, const std::uint32_t (&values)[kNumParams]) {
+    auto processor = std::make_unique<Processor>();
+    processor->setSampleRate(rate);
+    for (int i = 0; i < kNumParams; ++i) processor->setParameter(i, std::bit_cast<float>(values[i]));
+    return processor;
+}
+
 LV2_Handle instantiate(const LV2_Descriptor*, double rate, const char*, const LV2_Feature* const*) {
     try {
-        auto* instance = new Instance;
-        instance->processor.setSampleRate(static_cast<float>(rate));
+        auto instance = std::make_unique<Instance>();
+        instance->sampleRate = static_cast<float>(rate);
         // As the VST effect does when it is built: program "Default" in place before any
         // block, so that only ports the host set elsewhere are handed over.
-        for (int i = 0; i < kNumParams; ++i) {
-            const float value = kFactoryPrograms[0].values[i];
-            instance->processor.setParameter(i, value);
-            instance->handed[i] = std::bit_cast<std::uint32_t>(value);
-        }
-        return instance;
+        for (int i = 0; i < kNumParams; ++i) instance->handed[i] = std::bit_cast<std::uint32_t>(kFactoryPrograms[0].values[i]);
+        instance->processor = freshProcessor(instance->sampleRate, instance->handed);
+        return instance.release();
     } catch (...) {
         return nullptr;
     }
@@ -54,6 +62,18 @@ void connectPort(LV2_Handle handle, std::uint32_t port, void* data) {
     }
 }
 
+void activate(LV2_Handle handle) {
+    auto* instance = static_cast<Instance*>(handle);
+    if (instance->activatedBefore) {
+        try {
+            instance->processor = freshProcessor(instance->sampleRate, instance->handed);
+        } catch (...) {
+            // Without memory for a new one the old processor carries on.
+        }
+    }
+    instance->activatedBefore = true;
+}
+
 void run(LV2_Handle handle, std::uint32_t frames) {
     auto* instance = static_cast<Instance*>(handle);
     for (int i = 0; i < kNumParams; ++i) {
@@ -62,7 +82,7 @@ void run(LV2_Handle handle, std::uint32_t frames) {
         const auto bits = std::bit_cast<std::uint32_t>(value);
         if (bits == instance->handed[i]) continue;
         instance->handed[i] = bits;
-        instance->processor.setParameter(i, value);
+        instance->processor->setParameter(i, value);
     }
     // A host that left an audio port unconnected gets silence where it can take it.
     if (!instance->inputs[0] || !instance->inputs[1] || !instance->outputs[0] || !instance->outputs[1]) {
@@ -78,7 +98,7 @@ void run(LV2_Handle handle, std::uint32_t frames) {
         const std::uint32_t part = frames - done < kPart ? frames - done : kPart;
         const float* in[2] = {instance->inputs[0] + done, instance->inputs[1] + done};
         float* out[2] = {instance->outputs[0] + done, instance->outputs[1] + done};
-        instance->processor.process(in, out, static_cast<std::int32_t>(part));
+        instance->processor->process(in, out, static_cast<std::int32_t>(part));
         done += part;
     } while (done < frames);
 }
@@ -88,7 +108,7 @@ void cleanup(LV2_Handle handle) { delete static_cast<Instance*>(handle); }
 const void* extensionData(const char*) { return nullptr; }
 
 const LV2_Descriptor kDescriptor = {
-    lv2port::kPluginUri, instantiate, connectPort, nullptr, run, nullptr, cleanup, extensionData,
+    lv2port::kPluginUri, instantiate, connectPort, activate, run, nullptr, cleanup, extensionData,
 };
 
 }  // namespace

@@ -62,7 +62,7 @@ bool Lv2World::presetValues(const std::string& presetUri, float (&values)[kNumPa
     return target.set == kNumParams;
 }
 
-Lv2Instance::Lv2Instance(const Lv2World& world, double sampleRate) {
+Lv2Instance::Lv2Instance(const Lv2World& world, double sampleRate, bool activated) {
     if (!world.plugin()) return;
     instance = lilv_plugin_instantiate(world.plugin(), sampleRate, nullptr);
     if (!instance) return;
@@ -70,13 +70,25 @@ Lv2Instance::Lv2Instance(const Lv2World& world, double sampleRate) {
         controls[i] = kFactoryPrograms[0].values[i];
         lilv_instance_connect_port(instance, static_cast<std::uint32_t>(i), &controls[i]);
     }
-    lilv_instance_activate(instance);
+    if (activated) activate();
 }
 
 Lv2Instance::~Lv2Instance() {
     if (!instance) return;
-    lilv_instance_deactivate(instance);
+    deactivate();
     lilv_instance_free(instance);
+}
+
+void Lv2Instance::activate() {
+    if (active) return;
+    lilv_instance_activate(instance);
+    active = true;
+}
+
+void Lv2Instance::deactivate() {
+    if (!active) return;
+    lilv_instance_deactivate(instance);
+    active = false;
 }
 
 void Lv2Instance::run(const float* left, const float* right, float* outLeft, float* outRight, std::uint32_t frames) {

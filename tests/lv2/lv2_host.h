@@ -32,7 +32,8 @@ private:
 
 class Lv2Instance {
 public:
-    Lv2Instance(const Lv2World& world, double sampleRate);
+    // Instantiated, its control ports connected and, unless told otherwise, activated.
+    Lv2Instance(const Lv2World& world, double sampleRate, bool activated = true);
     ~Lv2Instance();
     Lv2Instance(const Lv2Instance&) = delete;
     Lv2Instance& operator=(const Lv2Instance&) = delete;
@@ -42,9 +43,12 @@ public:
     float control(int index) const { return controls[index]; }
     // Runs the buffers through in one call; the control ports read the values set above.
     void run(const float* left, const float* right, float* outLeft, float* outRight, std::uint32_t frames);
+    void activate();
+    void deactivate();
     LilvInstance* lilv() const { return instance; }
 
 private:
     LilvInstance* instance = nullptr;
     float controls[kNumParams] = {};
+    bool active = false;
 };

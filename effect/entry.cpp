@@ -1,6 +1,7 @@
 // The library's exported entry point. Hosts look it up as VSTPluginMain or, older ones,
 // as main; both names lead to the same function.
 #include "effect/entry_export.h"
+#include "effect/library_variant.h"
 #include "effect/quorvane.h"
 #include "log/failure_log.h"
 
@@ -8,7 +9,7 @@ extern "C" QV_ENTRY_EXPORT AEffect* VSTPluginMain(audioMasterCallback audioMaste
     if (audioMaster == nullptr) return nullptr;
     try {
         if (audioMaster(nullptr, audioMasterVersion, 0, 0, nullptr, 0.0f) == 0) return nullptr;  // host too old
-        AudioEffect* effect = createEffectInstance(audioMaster);
+        AudioEffect* effect = createEffectInstance(audioMaster, kLibraryVariant);
         return effect != nullptr ? effect->getAeffect() : nullptr;
     } catch (...) {
         constinit static FailurePlace entryThrew("VSTPluginMain threw");

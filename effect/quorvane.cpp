@@ -9,8 +9,10 @@
 #include "quorvane_version.h"
 #include "vst/aeffeditor.h"
 
-Quorvane::Quorvane(audioMasterCallback audioMaster) : AudioEffectX(audioMaster, kNumPrograms, kNumParams) {
-    processor = std::make_unique<Processor>();
+Quorvane::Quorvane(audioMasterCallback audioMaster, Variant variant)
+    : AudioEffectX(audioMaster, kNumPrograms, kNumParams), identity(variantInfo(variant)) {
+    processor = std::make_unique<Processor>(variant == Variant::stereo ? ChannelLayout::chainPerChannel
+                                                                       : ChannelLayout::oneChain);
     programs.reset(new QuorvaneProgram[kNumPrograms]);
     for (int n = 1; n < kNumPrograms; ++n) programs[n].loadFactory(n);
 
@@ -19,7 +21,8 @@ Quorvane::Quorvane(audioMasterCallback audioMaster) : AudioEffectX(audioMaster, 
     curProgram.store(0, std::memory_order_relaxed);
     for (int i = 0; i < kNumParams; ++i) setParameter(i, programs[0].value(i));
 
-    setUniqueID(vstFourCC('Z', 'v', 'r', 'n'));
+    const char* id = identity.uniqueId;
+    setUniqueID(vstFourCC(id[0], id[1], id[2], id[3]));
     setNumInputs(2);
     setNumOutputs(2);
     setEditor(createEditor(this));
@@ -116,7 +119,7 @@ void Quorvane::getParameterDisplay(VstInt32 index, char* text) {
 }
 
 bool Quorvane::getEffectName(char* name) {
-    copyString(name, "Quorvane", kVstMaxEffectNameLen);
+    copyString(name, identity.effectName, kVstMaxEffectNameLen);
     return true;
 }
 
@@ -153,9 +156,9 @@ VstInt32 Quorvane::getVendorVersion() { return QUORVANE_VENDOR_VERSION; }
 
 VstInt32 Quorvane::getPlugCategory() { return kPlugCategEffect; }
 
-AudioEffect* createEffectInstance(audioMasterCallback audioMaster) {
+AudioEffect* createEffectInstance(audioMasterCallback audioMaster, Variant variant) {
     try {
-        return new Quorvane(audioMaster);
+        return new Quorvane(audioMaster, variant);
     } catch (...) {
         constinit static FailurePlace creationThrew("creating the effect threw");
         creationThrew.report("the host was given no effect", "%s", caughtExceptionText());

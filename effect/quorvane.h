@@ -7,11 +7,12 @@
 
 #include "dsp/processor.h"
 #include "effect/quorvane_program.h"
+#include "model/variants.h"
 #include "vst/audioeffectx.h"
 
 class Quorvane : public AudioEffectX {
 public:
-    explicit Quorvane(audioMasterCallback audioMaster);
+    explicit Quorvane(audioMasterCallback audioMaster, Variant variant = Variant::mono);
     ~Quorvane() override;
 
     void resume() override;
@@ -37,10 +38,11 @@ public:
 private:
     QuorvaneProgram& currentProgram();
 
+    const VariantInfo& identity;
     std::unique_ptr<QuorvaneProgram[]> programs;
     std::unique_ptr<Processor> processor;
     std::mutex nameLock;  // program names are only touched on the host's non-audio threads
 };
 
 // Creates the effect for the host; null when it cannot be built.
-AudioEffect* createEffectInstance(audioMasterCallback audioMaster);
+AudioEffect* createEffectInstance(audioMasterCallback audioMaster, Variant variant = Variant::mono);

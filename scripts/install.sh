@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the built plug-in and its manual for the current user:
-#   ${QUORVANE_VST_DIR:-$HOME/.vst}/Quorvane.so
+#   ${QUORVANE_VST_DIR:-$HOME/.vst}/Quorvane.so and QuorvaneStereo.so
 #   ${QUORVANE_VST_DIR:-$HOME/.vst}/Quorvane Manual/   manual.html and its pictures
 #   ${QUORVANE_LV2_DIR:-$HOME/.lv2}/Quorvane.lv2/      the LV2 bundle, manual inside
 # Usage: scripts/install.sh [BUILD_FOLDER]   (default: build/, made by scripts/build.sh)
@@ -18,7 +18,7 @@ list="$target/$manual/.installed"
 lv2_target="${QUORVANE_LV2_DIR:-$HOME/.lv2}"
 bundle="Quorvane.lv2"
 
-if [ ! -f "$build/Quorvane.so" ] || [ ! -f "$build/$manual/manual.html" ] || [ ! -f "$build/$bundle/manifest.ttl" ]; then
+if [ ! -f "$build/Quorvane.so" ] || [ ! -f "$build/QuorvaneStereo.so" ] || [ ! -f "$build/$manual/manual.html" ] || [ ! -f "$build/$bundle/manifest.ttl" ]; then
   echo "install: there is no built plug-in in $build yet. Run these first:" >&2
   echo "  bash scripts/install-deps.sh" >&2
   echo "  bash scripts/build.sh" >&2
@@ -42,8 +42,8 @@ if [ -f "$list" ]; then
   sed -n 's/^file //p' "$list" | while IFS= read -r file; do rm -f -- "$target/$file"; done
 fi
 
-files=(Quorvane.so)
-install -m 0644 "$build/Quorvane.so" "$target/Quorvane.so"
+files=(Quorvane.so QuorvaneStereo.so)
+for library in "${files[@]}"; do install -m 0644 "$build/$library" "$target/$library"; done
 make_folder "$manual"
 while IFS= read -r -d '' path; do
   relative="$manual/${path#"$build/$manual/"}"
@@ -59,7 +59,7 @@ done < <(find "$build/$manual" -mindepth 1 -not -name .installed -print0 | LC_AL
   printf 'dir %s\n' "${created[@]}" | grep -v '^dir $' || true
   printf 'file %s\n' "${files[@]}"
 } >"$list"
-echo "Installed $target/Quorvane.so and $target/$manual/"
+echo "Installed $target/Quorvane.so, $target/QuorvaneStereo.so and $target/$manual/"
 
 # The bundle is ours as a whole: a reinstall replaces it.
 mkdir -p "$lv2_target"

@@ -13,6 +13,12 @@ T readAt(const AEffect* effect, std::size_t offset) {
     return value;
 }
 
+std::int32_t fourCC(const char (&id)[4]) {
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(id[0]) << 24 | static_cast<std::uint32_t>(id[1]) << 16 |
+                                     static_cast<std::uint32_t>(id[2]) << 8 | static_cast<std::uint32_t>(id[3]));
+}
+static_assert(kVariants[0].uniqueId[3] == 'n' && kVariants[1].uniqueId[3] == 'S', "the ids hosts already know");
+
 using IdentityTest = PluginTest;
 
 TEST_F(IdentityTest, RecordReadAtTheInterfaceOffsets) {
@@ -33,7 +39,7 @@ TEST_F(IdentityTest, RecordReadAtTheInterfaceOffsets) {
     EXPECT_EQ(readAt<std::int32_t>(e, 80), 0);           // initialDelay
     EXPECT_EQ(readAt<float>(e, 92), 1.0f);               // ioRatio
     EXPECT_NE(readAt<void*>(e, 96), nullptr);            // object
-    EXPECT_EQ(readAt<std::int32_t>(e, 112), 0x5A76726E);  // 'Zvrn'
+    EXPECT_EQ(readAt<std::int32_t>(e, 112), fourCC(kPluginIdentity.uniqueId));  // 'Zvrn', 'ZvrS'
     EXPECT_EQ(readAt<std::int32_t>(e, 116), 1);           // version
     EXPECT_NE(readAt<void*>(e, 120), nullptr);            // processReplacing
     EXPECT_NE(readAt<void*>(e, 128), nullptr);            // processDoubleReplacing
@@ -42,8 +48,8 @@ TEST_F(IdentityTest, RecordReadAtTheInterfaceOffsets) {
 
 TEST_F(IdentityTest, IdentityQueries) {
     PluginInstance plugin(pluginLibrary());
-    EXPECT_EQ(plugin.effectName(), "Quorvane");
-    EXPECT_EQ(plugin.productString(), "Quorvane");
+    EXPECT_EQ(plugin.effectName(), kPluginIdentity.effectName);
+    EXPECT_EQ(plugin.productString(), kPluginIdentity.effectName);
     EXPECT_EQ(plugin.vendorString(), "Brisemont Productions");
     EXPECT_EQ(plugin.dispatch(effGetVendorVersion), 1570);
     EXPECT_EQ(plugin.dispatch(effGetPlugCategory), 1);

@@ -5,7 +5,16 @@
 
 #include <vector>
 
+#include "model/variants.h"
 #include "tools/host/vst_host.h"
+
+// Which plug-in QUORVANE_PLUGIN_PATH is (model/variants.h); the mono one unless the test
+// program is built for another.
+#ifndef QUORVANE_PLUGIN_VARIANT
+#define QUORVANE_PLUGIN_VARIANT 0
+#endif
+inline constexpr Variant kPluginVariant = static_cast<Variant>(QUORVANE_PLUGIN_VARIANT);
+inline constexpr const VariantInfo& kPluginIdentity = variantInfo(kPluginVariant);
 
 inline PluginLibrary& pluginLibrary() {
     static PluginLibrary library(QUORVANE_PLUGIN_PATH);

@@ -9,7 +9,7 @@ prefix="$scratch/prefix"
 
 cmake --install "$build" --prefix "$prefix" --strip >"$scratch/install.log" || { cat "$scratch/install.log"; fail "cmake --install"; }
 
-for file in lib/vst/Quorvane.so "lib/vst/Quorvane Manual/manual.html" "lib/vst/Quorvane Manual/face.png" \
+for file in lib/vst/Quorvane.so lib/vst/QuorvaneStereo.so "lib/vst/Quorvane Manual/manual.html" "lib/vst/Quorvane Manual/face.png" \
     lib/lv2/Quorvane.lv2/manifest.ttl lib/lv2/Quorvane.lv2/quorvane.ttl lib/lv2/Quorvane.lv2/presets.ttl \
     lib/lv2/Quorvane.lv2/quorvane_dsp.so "lib/lv2/Quorvane.lv2/Quorvane Manual/manual.html" \
     bin/quorvane-render bin/quorvane-snapshot share/doc/quorvane/copyright share/doc/quorvane/CHANGELOG.md \
@@ -20,10 +20,12 @@ for picture in "$source"/manual/pictures/*.png; do
   [ -e "$picture" ] || continue
   [ -f "$prefix/lib/vst/Quorvane Manual/pictures/$(basename "$picture")" ] || fail "manual picture $(basename "$picture") is not installed"
 done
-for binary in lib/vst/Quorvane.so lib/lv2/Quorvane.lv2/quorvane_dsp.so bin/quorvane-render bin/quorvane-snapshot; do
+for binary in lib/vst/Quorvane.so lib/vst/QuorvaneStereo.so lib/lv2/Quorvane.lv2/quorvane_dsp.so bin/quorvane-render bin/quorvane-snapshot; do
   if readelf -S "$prefix/$binary" | grep -q '\.debug_info'; then fail "$binary keeps its debug information"; fi
 done
-[ "$(stat -c %a "$prefix/lib/vst/Quorvane.so")" = 644 ] || fail "Quorvane.so should be installed 0644"
+for library in Quorvane QuorvaneStereo; do
+  [ "$(stat -c %a "$prefix/lib/vst/$library.so")" = 644 ] || fail "$library.so should be installed 0644"
+done
 grep -q "Quorvane $version" "$prefix/lib/vst/Quorvane Manual/manual.html" || fail "the manual does not name version $version"
 if grep -q "@[A-Z_]*@" "$prefix/lib/vst/Quorvane Manual/manual.html"; then fail "the manual keeps a placeholder"; fi
 

@@ -24,7 +24,7 @@ dpkg_scratch() {
     >>"$scratch/dpkg.log" 2>&1 || { cat "$scratch/dpkg.log"; fail "dpkg $*"; }
 }
 dpkg_scratch --force-depends -i "$deb"
-for file in usr/lib/vst/Quorvane.so "usr/lib/vst/Quorvane Manual/manual.html" usr/bin/quorvane-render \
+for file in usr/lib/vst/Quorvane.so usr/lib/vst/QuorvaneStereo.so "usr/lib/vst/Quorvane Manual/manual.html" usr/bin/quorvane-render \
     usr/share/doc/quorvane/copyright usr/share/doc/quorvane/changelog.gz; do
   [ -f "$root/$file" ] || fail "/$file is not installed by the package"
 done

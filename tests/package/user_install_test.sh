@@ -21,7 +21,9 @@ for pair in "$scratch/shared $scratch/shared-lv2" "$scratch/new/vst $scratch/new
   lv2_before="$( [ -d "$lv2" ] && listing "$lv2" || echo absent)"
   QUORVANE_VST_DIR="$target" QUORVANE_LV2_DIR="$lv2" bash "$install_script" "$build" >/dev/null
   QUORVANE_VST_DIR="$target" QUORVANE_LV2_DIR="$lv2" bash "$install_script" "$build" >/dev/null
-  cmp -s "$build/Quorvane.so" "$target/Quorvane.so" || fail "Quorvane.so in $target is not the built one"
+  for library in Quorvane.so QuorvaneStereo.so; do
+    cmp -s "$build/$library" "$target/$library" || fail "$library in $target is not the built one"
+  done
   diff -r -x .installed "$build/Quorvane Manual" "$target/Quorvane Manual" >/dev/null ||
     fail "the manual in $target differs from the built one"
   diff -r "$build/Quorvane.lv2" "$lv2/Quorvane.lv2" >/dev/null || fail "the bundle in $lv2 differs from the built one"

@@ -38,6 +38,17 @@ TEST_F(RenderTest, SettingsTakeTheFacesFigures) {
               "quorvane-render: Freq1=440Hz is the value 0.282535, where the face shows 440 Hz\n");
 }
 
+// The stereo library names itself, and its Input selector's first state is Stereo.
+TEST_F(RenderTest, TheStereoLibraryListsItsOwnNameAndFace) {
+    const RunResult run = render({"--list", "--plugin", QUORVANE_STEREO_PLUGIN_PATH, "--set", "Monomode=Left",
+                                  "--set", "Monomode=stereo"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out.rfind("Quorvane Stereo by Brisemont Productions, version 1570 (", 0), 0u) << run.out;
+    EXPECT_NE(run.out.find("   1  Monomode  0.000000  switch  Stereo\n"), std::string::npos) << run.out;
+    // The mono library has no such state.
+    EXPECT_EQ(render({"--list", "--set", "Monomode=Stereo"}).status, 2);
+}
+
 // Every whole hertz a frequency display can show is reached, by the smallest value that shows it.
 TEST(FaceFigures, EveryWholeHertzLandsWhereTheFaceShowsIt) {
     for (const auto& [index, name, top] : {std::tuple{kFreq1, "Freq1", 5512}, std::tuple{kFreq2, "Freq2", 10000}}) {

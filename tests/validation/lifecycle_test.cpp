@@ -122,8 +122,14 @@ TEST(Lifecycle, ProcessingBeforeAnySetUp) {
     StereoBuffer in(512, 0.5f, -0.25f), out(512);
     for (int i = 0; i < 512; ++i) in.left[i] = static_cast<float>(std::sin(i * 0.05));
     plugin.process(in.channels, out.channels, 512);
-    // Program 0 with no rate set: the output is the dry mono sum.
+    // Program 0 with no rate set: the output is the dry mono sum; in the stereo plug-in
+    // each channel's own dry signal.
     for (int i = 0; i < 512; ++i) {
+        if (kPluginVariant == Variant::stereo) {
+            ASSERT_NEAR(out.left[i], in.left[i], 1e-6) << i;
+            ASSERT_NEAR(out.right[i], in.right[i], 1e-6) << i;
+            continue;
+        }
         const float expected = (in.left[i] + in.right[i]) * 0.5f;
         ASSERT_NEAR(out.left[i], expected, 1e-6) << i;
         ASSERT_EQ(out.left[i], out.right[i]) << i;

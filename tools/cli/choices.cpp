@@ -50,15 +50,16 @@ SettingText splitSetting(const std::string& text) {
     return {text.substr(0, equals), text.substr(equals + 1)};
 }
 
-ChosenSetting chooseSetting(const SettingText& setting, const std::vector<std::string>& parameterNames) {
+ChosenSetting chooseSetting(const SettingText& setting, const std::vector<std::string>& parameterNames,
+                            Variant variant) {
     const int index = findName(parameterNames, setting.name);
     if (index < 0) unknownName("parameter", parameterNames, setting.name);
     const std::string& name = parameterNames[static_cast<std::size_t>(index)];
     const bool faceKnown = hasQuorvaneFace(parameterNames);
     if (faceKnown) {
-        if (const auto face = valueFromFace(index, name, setting.value)) return {index, face->value, face->landedOn};
+        if (const auto face = valueFromFace(index, name, setting.value, variant)) return {index, face->value, face->landedOn};
     }
-    const std::string forms = faceKnown ? ", or " + faceForms(index) : "";
+    const std::string forms = faceKnown ? ", or " + faceForms(index, variant) : "";
     char* end = nullptr;
     errno = 0;
     const double value = std::strtod(setting.value.c_str(), &end);

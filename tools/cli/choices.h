@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "model/variants.h"
+
 // A program by number (0 to its count - 1) or by name.
 int chooseProgram(const std::string& numberOrName, const std::vector<std::string>& programNames);
 
@@ -23,5 +25,6 @@ struct ChosenSetting {
 };
 
 // A parameter by name, with a value from 0 to 1 or in the figures the face shows. The face's
-// figures apply where PARAMETERNAMES are the plug-in's own.
-ChosenSetting chooseSetting(const SettingText& setting, const std::vector<std::string>& parameterNames);
+// figures apply where PARAMETERNAMES are the plug-in's own, those of VARIANT's face.
+ChosenSetting chooseSetting(const SettingText& setting, const std::vector<std::string>& parameterNames,
+                            Variant variant = Variant::mono);

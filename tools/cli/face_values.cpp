@@ -24,20 +24,21 @@ struct FaceControl {
     int band = 0;                         // frequency: 1 or 2
 };
 
-constexpr const char* kInputStates[] = {"Center", "Left", "Right"};
+constexpr const char* kInputStates[] = {kVariants[0].firstInputState, "Left", "Right"};
+constexpr const char* kStereoInputStates[] = {kVariants[1].firstInputState, "Left", "Right"};
 constexpr const char* kInputEmphasisStates[] = {"Off", "Pull", "Push"};
 constexpr const char* kEmphasisStates[] = {"Off", "Emphasis", "De-emphasis"};
 
-const char* const* selectorStates(int index) {
+const char* const* selectorStates(int index, Variant variant) {
     switch (index) {
-        case kMonomode: return kInputStates;
+        case kMonomode: return variant == Variant::stereo ? kStereoInputStates : kInputStates;
         case kEmpmode: return kInputEmphasisStates;
         default: return kEmphasisStates;
     }
 }
 
 // The control the face has for the parameter, as the face layout builds it.
-FaceControl faceOf(int index) {
+FaceControl faceOf(int index, Variant variant) {
     const ParameterInfo& p = kParameters[index];
     if (p.kind == ParameterKind::Reserved) return {Face::unused};
     if (p.display == EditorDisplay::Gain) return {Face::gain};
@@ -46,7 +47,7 @@ FaceControl faceOf(int index) {
         const FaceViewSpec& view = kFaceViews[row];
         if (view.role != ViewRole::Control || view.parameter != index) continue;
         if (view.kind == ViewKind::MouseKnob) return {Face::knob};
-        if (view.kind == ViewKind::SelectButton) return {Face::selector, selectorStates(index)};
+        if (view.kind == ViewKind::SelectButton) return {Face::selector, selectorStates(index, variant)};
     }
     return {Face::onOff};  // buttons and option-menu entries, on for any value but 0
 }
@@ -93,8 +94,8 @@ float valueForHz(int band, double hz) {
 
 }  // namespace
 
-std::string faceText(int index, float value) {
-    const FaceControl face = faceOf(index);
+std::string faceText(int index, float value, Variant variant) {
+    const FaceControl face = faceOf(index, variant);
     switch (face.kind) {
         case Face::onOff: return value != 0.0f ? "on" : "off";
         case Face::selector: return face.states[selectState(value)];
@@ -106,8 +107,8 @@ std::string faceText(int index, float value) {
     return "unused";
 }
 
-std::string faceForms(int index) {
-    const FaceControl face = faceOf(index);
+std::string faceForms(int index, Variant variant) {
+    const FaceControl face = faceOf(index, variant);
     switch (face.kind) {
         case Face::onOff: return "on or off";
         case Face::selector:
@@ -120,8 +121,9 @@ std::string faceForms(int index) {
     return "";
 }
 
-std::optional<FaceValue> valueFromFace(int index, const std::string& name, const std::string& text) {
-    const FaceControl face = faceOf(index);
+std::optional<FaceValue> valueFromFace(int index, const std::string& name, const std::string& text,
+                                       Variant variant) {
+    const FaceControl face = faceOf(index, variant);
     const auto outside = [&](const std::string& range) {
         usageError("--set " + name + ": " + text + " is outside " + range);
     };

@@ -136,7 +136,9 @@ Audio files are read and written with libsndfile (WAV, AIFF, FLAC, Ogg, CAF,
 --format float keeps peaks above it.
 
 The plug-in processes one signal (chosen by Monomode: the mean of its two
-inputs, the left or the right) and writes it to both outputs. A mono input
+inputs, the left or the right) and writes it to both outputs; QuorvaneStereo.so
+(--plugin) processes each channel on its own where Quorvane.so takes the mean
+(Monomode=Stereo), and gives a stereo file its two processed channels. A mono input
 feeds both plug-in inputs and is written as a mono file; a stereo input gives
 a two-channel file whose channels carry that one processed signal (while
 Bypass is on, the input's two channels untouched). Files with more than two

@@ -89,7 +89,7 @@ void PluginSession::selectProgram(const std::string& numberOrName) {
 std::string PluginSession::applySetting(const SettingText& setting) {
     std::vector<std::string> names;
     for (int i = 0; i < instance->effect()->numParams; ++i) names.push_back(instance->parameterName(i));
-    const ChosenSetting chosen = chooseSetting(setting, names);
+    const ChosenSetting chosen = chooseSetting(setting, names, variantNamed(instance->effectName()));
     instance->setParameter(chosen.index, chosen.value);
     return chosen.note;
 }
@@ -112,6 +112,7 @@ void PluginSession::printListing(std::ostream& out) {
         displayWidth = std::max(displayWidth, instance->parameterDisplay(i).size());
     }
     const bool face = hasQuorvaneFace(names);
+    const Variant variant = variantNamed(instance->effectName());
     out << "Parameters (program " << current << " \"" << instance->programName() << "\"): name, host text, label"
         << (face ? ", what the editor shows" : "") << "\n";
     for (int i = 0; i < effect->numParams; ++i) {
@@ -120,7 +121,7 @@ void PluginSession::printListing(std::ostream& out) {
             << names[static_cast<std::size_t>(i)] << "  " << std::right << std::setw(static_cast<int>(displayWidth))
             << instance->parameterDisplay(i) << "  ";
         if (face)
-            out << std::left << std::setw(6) << label << "  " << faceText(i, instance->getParameter(i)) << std::right;
+            out << std::left << std::setw(6) << label << "  " << faceText(i, instance->getParameter(i), variant) << std::right;
         else
             out << label;
         out << '\n';

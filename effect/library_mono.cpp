@@ -1,0 +1,3 @@
+#include "effect/library_variant.h"
+
+const Variant kLibraryVariant = Variant::mono;

@@ -181,6 +181,15 @@ int main(int argc, char** argv) {
         comparePicture(editor, golden + "\\" + name + ".png", name.c_str());
     }
     check(GetWindow(host, GW_CHILD) == nullptr, "closing the editor removes its window");
+    for (int cycle = 0; cycle < 20; ++cycle) {
+        OpenEditor editor(plugin, host);
+        editor.click(cycle % 2 ? FaceView::buttonHelp : FaceView::buttonBypass1);
+    }
+    {
+        plugin.setProgram(7);
+        OpenEditor editor(plugin, host);
+        comparePicture(editor, golden + "\\program-7.png", "program-7 after 20 open and close cycles");
+    }
     {
         plugin.setProgram(0);
         OpenEditor editor(plugin, host);

@@ -149,6 +149,19 @@ void dragKnob(PluginInstance& plugin, HWND host) {
     check(GetCursor() != nullptr, "the pointer shows again after the release");
 }
 
+void turnWheel(PluginInstance& plugin, HWND host) {
+    plugin.setProgram(0);
+    OpenEditor editor(plugin, host);
+    const float before = plugin.getParameter(16);  // Freq1
+    POINT where{LOWORD(OpenEditor::centre(FaceView::knobFreq1)), HIWORD(OpenEditor::centre(FaceView::knobFreq1))};
+    ClientToScreen(editor.window, &where);  // the wheel message carries screen coordinates
+    SendMessageW(editor.window, WM_MOUSEWHEEL, MAKEWPARAM(0, WHEEL_DELTA), MAKELPARAM(where.x, where.y));
+    editor.idle();
+    const float after = plugin.getParameter(16);
+    std::printf("wheel: Freq1 %.4f -> %.4f\n", before, after);
+    check(after > before + 0.09f && after < before + 0.11f, "a wheel notch up over a knob adds a tenth");
+}
+
 void chooseProgram(PluginInstance& plugin, HWND host) {
     plugin.setProgram(0);
     OpenEditor editor(plugin, host);
@@ -197,6 +210,7 @@ int main(int argc, char** argv) {
         comparePicture(editor, golden + "\\help-panel.png", "help-panel");
     }
     dragKnob(plugin, host);
+    turnWheel(plugin, host);
     chooseProgram(plugin, host);
     DestroyWindow(host);
     std::printf("%d checks failed\n", failures);

@@ -1,13 +1,16 @@
 #!/usr/bin/env python3
 """Compares two float or PCM WAV files sample by sample (standard library only).
 
-Usage: compare_wav.py A.wav B.wav [--skip N] [--frames N] [--tolerance T] [--lag-search N]
+Usage: compare_wav.py A.wav B.wav [--skip N] [--frames N] [--tolerance T] [--lag-search N] [--muted N]
        compare_wav.py A.wav --silent-prefix
 Prints the frame counts, peak and RMS of each file, the largest difference and
 where it lies, and whether every sample is finite. Exits 1 when a sample is not
 finite or the largest difference exceeds the tolerance. --lag-search N first
 finds the delay of A against B (within N frames) and compares at that delay.
 --silent-prefix prints how many leading frames of A are exactly zero.
+--muted N checks a mute of exactly N frames at the start of A: those frames are
+exactly zero while B's are not all zero, B's frame N lies beyond the tolerance
+from zero (so that a longer mute would show), and from frame N on A matches B.
 """
 import math
 import struct
@@ -67,13 +70,15 @@ def find_lag(a, b, limit):
 
 
 def main(argv):
-    args, skip, frames, tol, lag_limit, silent = [], 0, None, 1e-6, 0, False
+    args, skip, frames, tol, lag_limit, silent, muted = [], 0, None, 1e-6, 0, False, None
     it = iter(argv)
     for a in it:
         if a == "--silent-prefix":
             silent = True
         elif a == "--lag-search":
             lag_limit = int(next(it))
+        elif a == "--muted":
+            muted = int(next(it))
         elif a == "--skip":
             skip = int(next(it))
         elif a == "--frames":
@@ -96,6 +101,15 @@ def main(argv):
             a = [ch[lag:] for ch in a]
         elif lag < 0:
             b = [ch[-lag:] for ch in b]
+    if muted is not None:
+        skip = muted
+        zeros = sum(1 for ch in a for v in ch[:muted] if v == 0)
+        print(f"A's first {muted} frames: {zeros} of {muted * len(a)} samples exactly zero")
+        quiet_b = all(v == 0 for ch in b for v in ch[:muted])
+        edge = max((abs(ch[muted]) for ch in b if len(ch) > muted), default=0.0)
+        if zeros != muted * len(a) or quiet_b or not edge > tol:
+            print("B cannot show a mute there" if quiet_b or not edge > tol else "A is not muted there")
+            ok = False
     n = min(len(a[0]), len(b[0]))
     if frames is not None:
         n = min(n, skip + frames)

@@ -53,10 +53,12 @@ CBitmapManager::CBitmapManager() {
     empty = resourceBitmap(bmpEmpty);
     helpButton = resourceBitmap(bmpHelpButton);
     manualLink = resourceBitmap(bmpManualLink);
+    selectStereo = resourceBitmap(bmpSelectStereo);
+    stereoMark = resourceBitmap(bmpStereoMark);
 }
 
 CBitmapManager::~CBitmapManager() {
-    for (long id = kFirstBitmapId; id <= kLastBitmapId; ++id) getBitmap(id)->forget();
+    for (long id = kFirstBitmapId; id <= kLastImageId; ++id) getBitmap(id)->forget();
 }
 
 CBitmap* CBitmapManager::getBitmap(long id) const {
@@ -86,6 +88,8 @@ CBitmap* CBitmapManager::getBitmap(long id) const {
         case bmpEmpty: return empty;
         case bmpHelpButton: return helpButton;
         case bmpManualLink: return manualLink;
+        case bmpSelectStereo: return selectStereo;
+        case bmpStereoMark: return stereoMark;
         default: return nullptr;
     }
 }

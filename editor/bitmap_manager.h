@@ -1,4 +1,4 @@
-// The 25 editor images, made once per process and shared by every editor object. Each
+// The editor images, made once per process and shared by every editor object. Each
 // decodes its pixels when an editor first draws it, so scanning and creating instances
 // decode nothing, and later instances and editors reuse what was decoded. The holder also
 // hands the kit the text face built into the library.
@@ -14,14 +14,14 @@ class CBitmap;
 
 class CBitmapManager {
 public:
-    // Makes the 25 images from the library's resources (sizes known, pixels not decoded yet).
+    // Makes the 27 images from the library's resources (sizes known, pixels not decoded yet).
     CBitmapManager();
     // Drops the one reference taken on each image at its creation.
     virtual ~CBitmapManager();
     CBitmapManager(const CBitmapManager&) = delete;
     CBitmapManager& operator=(const CBitmapManager&) = delete;
 
-    // The image of resource id 1 to 25, null for any other id; adds no reference.
+    // The image of resource id 1 to 27, null for any other id; adds no reference.
     CBitmap* getBitmap(long id) const;
 
 private:
@@ -51,6 +51,8 @@ private:
     CBitmap* empty;
     CBitmap* helpButton;
     CBitmap* manualLink;
+    CBitmap* selectStereo;
+    CBitmap* stereoMark;
 };
 
 CBitmapManager* acquireBitmapManager();

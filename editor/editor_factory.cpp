@@ -4,4 +4,4 @@
 #include "editor/gui_editor.h"
 #include "vst/audioeffectx.h"
 
-AEffEditor* createEditor(AudioEffectX* effect) { return new GUIEditor(effect); }
+AEffEditor* createEditor(AudioEffectX* effect, Variant variant) { return new GUIEditor(effect, variant); }

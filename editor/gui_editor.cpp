@@ -29,13 +29,14 @@ namespace {
 constexpr CColor kTextColor{248, 243, 239, 255};
 
 constexpr const char* kProductText = "Quorvane VST Plugin";
+constexpr const char* kStereoProductText = "Quorvane Stereo VST Plugin";
 constexpr const char* kSubtitleText = "Gain stage emulation " QUORVANE_VERSION_SHORT;
 constexpr const char* kNoticeText = "Copyright (c) 2007";
 constexpr const char* kAuthorText = "Brisemont";
 
-const char* labelText(FaceView id) {
+const char* labelText(FaceView id, Variant variant) {
     switch (id) {
-        case FaceView::labelProduct: return kProductText;
+        case FaceView::labelProduct: return variant == Variant::stereo ? kStereoProductText : kProductText;
         case FaceView::labelSubtitle: return kSubtitleText;
         case FaceView::labelNotice: return kNoticeText;
         default: return kAuthorText;
@@ -51,14 +52,14 @@ void setTextStyle(CParamDisplay* display) {
 
 }  // namespace
 
-GUIEditor::GUIEditor(AudioEffect* effect) : GUIEditor(effect, nullptr) {}
+GUIEditor::GUIEditor(AudioEffect* effect, Variant variant) : GUIEditor(effect, nullptr, variant) {}
 
-GUIEditor::GUIEditor(EditorController& controller) : GUIEditor(nullptr, &controller) {}
+GUIEditor::GUIEditor(EditorController& controller) : GUIEditor(nullptr, &controller, Variant::mono) {}
 
-GUIEditor::GUIEditor(AudioEffect* effect, EditorController* other)
-    : AEffGUIEditor(effect), effectController(effect), controller(other ? other : &effectController) {
+GUIEditor::GUIEditor(AudioEffect* effect, EditorController* other, Variant face)
+    : AEffGUIEditor(effect), effectController(effect), controller(other ? other : &effectController), variant(face) {
     CBitmapManager* images = acquireBitmapManager();
-    for (long id = kFirstBitmapId; id <= kLastBitmapId; ++id) bitmaps[id] = images->getBitmap(id);
+    for (long id = kFirstBitmapId; id <= kLastImageId; ++id) bitmaps[id] = images->getBitmap(id);
     const CBitmap* background = bitmaps[bmpBackground];
     rect = ERect{0, 0, static_cast<std::int16_t>(background->getHeight()),
                  static_cast<std::int16_t>(background->getWidth())};
@@ -107,6 +108,13 @@ bool GUIEditor::open(void* ptr) {
         newFrame->addView(v);
         finishView(spec, v);
     }
+    // The stereo face's mark, after the rows so that they keep their places; it lies beside
+    // the logo, clear of every view, and lets clicks through.
+    if (variant == Variant::stereo) {
+        auto* mark = new CMovieBitmap(toCRect(kStereoMarkRect), nullptr, kTagNone, bitmaps[bmpStereoMark], CPoint());
+        mark->setMouseEnabled(false);
+        newFrame->addView(mark);
+    }
     // The help panel waits detached until the help mark is pressed.
     for (int row = kFaceRows; row < kFaceViewCount; ++row) {
         const FaceViewSpec& spec = kFaceViews[row];
@@ -125,7 +133,7 @@ bool GUIEditor::open(void* ptr) {
 
 CView* GUIEditor::makeView(const FaceViewSpec& spec, CFrame* newFrame) {
     const CRect r = toCRect(spec.rect);
-    CBitmap* image = spec.image != 0 ? bitmaps[spec.image] : nullptr;
+    CBitmap* image = spec.image != 0 ? bitmaps[faceImage(spec, variant)] : nullptr;
     switch (spec.kind) {
         case ViewKind::MovieBitmap: return new CMovieBitmap(r, this, spec.tag, image, CPoint());
         case ViewKind::OnOffButton: return new COnOffButton(r, this, spec.tag, image, 0);
@@ -138,7 +146,7 @@ CView* GUIEditor::makeView(const FaceViewSpec& spec, CFrame* newFrame) {
         case ViewKind::MouseKnob: return new CMouseKnob(r, this, spec.tag, image, CPoint());
         case ViewKind::ParamDisplay: return new CParamDisplay(r, nullptr, 0);
         case ViewKind::OptionMenu: return new COptionMenu(r, this, spec.tag, image, nullptr, spec.style);
-        case ViewKind::Label: return new CLabel(r, labelText(spec.id));
+        case ViewKind::Label: return new CLabel(r, labelText(spec.id, variant));
         case ViewKind::Container: return new CViewContainer(r, newFrame, image);
     }
     return nullptr;

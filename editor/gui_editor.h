@@ -17,6 +17,7 @@
 #include "gui/relaxed.h"
 #include "model/face_layout.h"
 #include "model/parameters.h"
+#include "model/variants.h"
 
 class AudioEffect;
 class CBitmap;
@@ -33,7 +34,7 @@ class GUIEditor : public AEffGUIEditor, public CControlListener {
 public:
     // The editor of a VST effect (registered as its editor), or one that talks to a
     // controller of another plug-in format and belongs to no effect.
-    explicit GUIEditor(AudioEffect* effect);
+    explicit GUIEditor(AudioEffect* effect, Variant variant = Variant::mono);
     explicit GUIEditor(EditorController& controller);
     ~GUIEditor() override;
 
@@ -70,7 +71,7 @@ public:
     static constexpr int kProgramNameSize = 255;
 
 private:
-    GUIEditor(AudioEffect* effect, EditorController* controller);
+    GUIEditor(AudioEffect* effect, EditorController* controller, Variant variant);
 
     // The view of a row of the face layout; valid only while the window is open.
     template <typename T>
@@ -104,6 +105,7 @@ private:
 
     EffectController effectController;  // the VST effect's, when no other controller is given
     EditorController* controller;
+    const Variant variant;  // whose face: the stereo plug-in's has its own Input strip and mark
 
     // Inactive sections, by Section, shown by the shade and wash overlays.
     Relaxed<float> inactive[kSectionCount] = {0.0f, 0.0f, 0.0f};
@@ -117,7 +119,7 @@ private:
     CView* views[kFaceViewCount] = {};
 
     // The editor's copies of the shared images (no reference of its own).
-    CBitmap* bitmaps[kLastBitmapId + 1] = {};  // by image id 1..25
+    CBitmap* bitmaps[kLastImageId + 1] = {};  // by image id 1..27
 
     // Set once every view exists; notifications touch views only while it is set.
     std::atomic<bool> viewsReady{false};

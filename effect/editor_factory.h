@@ -2,7 +2,10 @@
 // never include each other: the editor talks to the effect through AudioEffectX only.
 #pragma once
 
+#include "model/variants.h"
+
 class AEffEditor;
 class AudioEffectX;
 
-AEffEditor* createEditor(AudioEffectX* effect);
+// The editor of the plug-in VARIANT (its face differs a little).
+AEffEditor* createEditor(AudioEffectX* effect, Variant variant);

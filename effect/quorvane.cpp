@@ -25,7 +25,7 @@ Quorvane::Quorvane(audioMasterCallback audioMaster, Variant variant)
     setUniqueID(vstFourCC(id[0], id[1], id[2], id[3]));
     setNumInputs(2);
     setNumOutputs(2);
-    setEditor(createEditor(this));
+    setEditor(createEditor(this, variant));
     resume();
 }
 

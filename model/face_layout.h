@@ -8,6 +8,7 @@
 #include "model/editor_tags.h"
 #include "model/image_ids.h"
 #include "model/parameters.h"
+#include "model/variants.h"
 
 // Left, top, right, bottom in pixels; right and bottom exclusive.
 struct FaceRect {
@@ -242,6 +243,14 @@ constexpr bool viewsFollowTheirNames() {
            static_cast<int>(FaceView::buttonHelpImage) == kFaceRows;
 }
 static_assert(viewsFollowTheirNames(), "kFaceViews lists the views in the order of FaceView");
+
+// The stereo plug-in's face: the same views, but the Input selector shows a strip whose
+// first state reads Stereo, and a mark beside the logo (clear of every view) says which
+// plug-in it is.
+inline constexpr FaceRect kStereoMarkRect = {297, 222, 343, 234};
+constexpr long faceImage(const FaceViewSpec& spec, Variant variant) {
+    return variant == Variant::stereo && spec.image == bmpSelectMono ? bmpSelectStereo : spec.image;
+}
 
 // The options menu: a title, a separator and one entry per option parameter, checked
 // while its parameter is not exactly 0.

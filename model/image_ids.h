@@ -1,4 +1,5 @@
-// Resource ids of the 25 editor images (type "PNG" in the library).
+// Resource ids of the editor images (type "PNG" in the library): the 25 of the face, and
+// the two the stereo plug-in's face shows instead of or beside them.
 #pragma once
 
 enum : long {
@@ -27,7 +28,10 @@ enum : long {
     bmpEmpty = 23,
     bmpHelpButton = 24,
     bmpManualLink = 25,
+    bmpSelectStereo = 26,  // the Input strip reading Stereo in its first state
+    bmpStereoMark = 27,    // the mark beside the logo
 };
 
 constexpr long kFirstBitmapId = bmpBackground;
-constexpr long kLastBitmapId = bmpManualLink;
+constexpr long kLastBitmapId = bmpManualLink;  // the face's own images
+constexpr long kLastImageId = bmpStereoMark;   // every image the library holds

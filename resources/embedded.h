@@ -1,4 +1,4 @@
-// Data built into the library: the 25 editor images (resource type "PNG", ids 1..25),
+// Data built into the library: the 27 editor images (resource type "PNG", ids 1..27),
 // the text face the editor draws with, and the version record.
 #pragma once
 
@@ -9,7 +9,7 @@ struct EmbeddedData {
     std::size_t size = 0;
 };
 
-// The PNG file with this resource id; empty for ids outside 1..25 or a type other than "PNG".
+// The PNG file with this resource id; empty for ids outside 1..27 or a type other than "PNG".
 EmbeddedData findEmbeddedResource(int id, const char* type = "PNG");
 
 // The sans face (Liberation Sans Regular, TrueType) the editor's text is drawn with.

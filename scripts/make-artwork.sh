@@ -1,5 +1,5 @@
 #!/bin/sh
-# Draws the 25 editor images again into resources/images/, plus face previews in the build dir.
+# Draws the editor images again into resources/images/, plus face previews in the build dir.
 #   scripts/make-artwork.sh [build dir]
 # Only the generator is configured and built (no tests, no benchmarks).
 set -e

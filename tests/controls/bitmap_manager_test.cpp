@@ -11,9 +11,9 @@
 
 namespace {
 
-std::array<CBitmap*, 25> allImages(CBitmapManager* manager) {
-    std::array<CBitmap*, 25> images{};
-    for (long id = 1; id <= 25; ++id) images[id - 1] = manager->getBitmap(id);
+std::array<CBitmap*, kLastImageId> allImages(CBitmapManager* manager) {
+    std::array<CBitmap*, kLastImageId> images{};
+    for (long id = 1; id <= kLastImageId; ++id) images[id - 1] = manager->getBitmap(id);
     return images;
 }
 
@@ -23,16 +23,16 @@ TEST(BitmapManager, SharedByEveryUserDecodedOnceAndDroppedWithTheLast) {
     CBitmapManager* first = acquireBitmapManager();
     ASSERT_NE(first, nullptr);
     const auto images = allImages(first);
-    for (long id = 1; id <= 25; ++id) {
+    for (long id = 1; id <= kLastImageId; ++id) {
         ASSERT_NE(images[id - 1], nullptr) << id;
         EXPECT_EQ(images[id - 1]->getNbReference(), 1) << id;  // the holder's one reference
         for (long other = 1; other < id; ++other) EXPECT_NE(images[id - 1], images[other - 1]);
     }
     EXPECT_EQ(first->getBitmap(0), nullptr);
-    EXPECT_EQ(first->getBitmap(26), nullptr);
+    EXPECT_EQ(first->getBitmap(kLastImageId + 1), nullptr);
     EXPECT_EQ(first->getBitmap(-1), nullptr);
 
-    // A second user decodes nothing: the same holder and the same 25 objects.
+    // A second user decodes nothing: the same holder and the same objects.
     CBitmapManager* second = acquireBitmapManager();
     EXPECT_EQ(second, first);
     EXPECT_EQ(allImages(second), images);
@@ -67,7 +67,8 @@ TEST(BitmapManager, ImagesHaveTheSizesOfTheArtwork) {
         CCoord width, height;
     } sizes[] = {{bmpBackground, 409, 273}, {bmpKnobGain, 56, 11088}, {bmpKnobDry, 60, 11880},
                  {bmpKnobSmall, 33, 5160},  {bmpPointer, 48, 9552},   {bmpSelectMono, 38, 39},
-                 {bmpHelpPicture, 361, 264}, {bmpEmpty, 9, 9},        {bmpManualLink, 138, 146}};
+                 {bmpHelpPicture, 361, 264}, {bmpEmpty, 9, 9},        {bmpManualLink, 138, 146},
+                 {bmpSelectStereo, 38, 39}, {bmpStereoMark, 46, 12}};
     for (const auto& s : sizes) {
         EXPECT_EQ(manager->getBitmap(s.id)->getWidth(), s.width) << s.id;
         EXPECT_EQ(manager->getBitmap(s.id)->getHeight(), s.height) << s.id;

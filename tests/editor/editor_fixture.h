@@ -74,6 +74,14 @@ protected:
         editor->close();
         effect.reset();
     }
+    // The stereo plug-in's effect and editor in place of the mono one's.
+    void useStereoPlugin() {
+        editor->close();
+        effect = std::make_unique<Quorvane>(HostRecorder::callback, Variant::stereo);
+        editor = static_cast<GUIEditor*>(effect->getEditor());
+        stereo = true;
+        HostRecorder::instance().take();
+    }
 
     void open() {
         ASSERT_TRUE(editor->open(kParentWindow));
@@ -81,7 +89,7 @@ protected:
         ASSERT_NE(frame, nullptr);
         window = headlessWindowOf(frame);
         ASSERT_NE(window, nullptr);
-        ASSERT_EQ(frame->getNbViews(), 41);
+        ASSERT_EQ(frame->getNbViews(), stereo ? 42 : 41);  // the stereo face adds its mark
     }
 
     // The views in drawing order (the rows of the face).
@@ -103,6 +111,7 @@ protected:
     }
 
     std::unique_ptr<Quorvane> effect;
+    bool stereo = false;
     GUIEditor* editor = nullptr;
     CFrame* frame = nullptr;
     HeadlessWindow* window = nullptr;

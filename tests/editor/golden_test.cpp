@@ -2,6 +2,7 @@
 // says. When the artwork changes, regenerate the pictures on purpose:
 //   quorvane-snapshot --program N tests/editor/golden/program-N.png
 //   quorvane-snapshot --help-panel tests/editor/golden/help-panel.png
+//   quorvane-snapshot --stereo [--set Monomode=Right] tests/editor/golden/stereo-....png
 // and look at them before committing.
 #include <cairo.h>
 
@@ -18,6 +19,8 @@ struct GoldenCase {
     const char* file;
     int program;
     bool helpPanel;
+    bool stereo = false;
+    float monomode = 0.0f;
 };
 
 TEST_F(EditorTest, OpenedEditorMatchesTheGoldenPictures) {
@@ -27,10 +30,15 @@ TEST_F(EditorTest, OpenedEditorMatchesTheGoldenPictures) {
         {"program-3.png", 3, false},
         {"program-7.png", 7, false},
         {"help-panel.png", 0, true},
+        // The stereo plug-in's face: its Input strip and its mark.
+        {"stereo-program-0.png", 0, false, true},
+        {"stereo-program-1-right.png", 1, false, true, 1.0f},
     };
     for (const GoldenCase& c : cases) {
         SCOPED_TRACE(c.file);
+        if (c.stereo && !stereo) useStereoPlugin();
         effect->setProgram(c.program);
+        if (c.stereo) effect->setParameter(kMonomode, c.monomode);
         open();
         if (c.helpPanel) window->click(centre(rowButtonHelp).x, centre(rowButtonHelp).y);
         editor->idle();

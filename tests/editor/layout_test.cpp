@@ -136,6 +136,34 @@ TEST_F(EditorTest, OpenBuildsTheFaceInDrawingOrder) {
     EXPECT_EQ(editor->getManualButton()->getTag(), 29);
 }
 
+// The stereo plug-in's face: the same rows in the same places, its own Input strip, its
+// mark last, clear of every view but the click catcher and the help panel, which cover it.
+TEST_F(EditorTest, TheStereoFaceAddsItsMarkAndItsInputStrip) {
+    useStereoPlugin();
+    open();
+    CBitmapManager* images = acquireBitmapManager();
+    for (int row = 1; row <= kFaceRows; ++row)
+        EXPECT_EQ(view(row)->getViewSize(), toCRect(kFaceViews[row - 1].rect)) << "row " << row;
+    const FaceRect& select = faceRect(FaceView::selectMonomode);
+    const CBitmap* strip = images->getBitmap(bmpSelectStereo);
+    EXPECT_EQ(strip->getWidth(), select.width());
+    EXPECT_EQ(strip->getHeight(), 3 * select.height());
+    CView* mark = frame->getView(kFaceRows);
+    EXPECT_TRUE(isExactly(mark, "CMovieBitmap"));
+    EXPECT_EQ(mark->getViewSize(), toCRect(kStereoMarkRect));
+    EXPECT_FALSE(mark->getMouseEnabled());
+    EXPECT_EQ(images->getBitmap(bmpStereoMark)->getWidth(), kStereoMarkRect.width());
+    EXPECT_EQ(images->getBitmap(bmpStereoMark)->getHeight(), kStereoMarkRect.height());
+    const CRect markRect = toCRect(kStereoMarkRect);
+    for (int row = 0; row < kFaceRows; ++row) {
+        const FaceViewSpec& spec = kFaceViews[row];
+        if (spec.id == FaceView::buttonHelpClose) continue;
+        EXPECT_FALSE(toCRect(spec.rect).rectOverlap(markRect)) << static_cast<int>(spec.id);
+    }
+    EXPECT_STREQ(static_cast<CLabel*>(editor->getHelpPanel()->getView(1))->getText(), "Quorvane Stereo VST Plugin");
+    releaseBitmapManager();
+}
+
 TEST_F(EditorTest, DisplaysAndMenusTakeTheTextSettings) {
     open();
     for (int row : {rowDisplayFreq1, rowDisplayFreq2, rowDisplayGain1, rowDisplayGain2, rowMenuPrograms, rowMenuOptions}) {

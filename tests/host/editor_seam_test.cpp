@@ -10,7 +10,7 @@
 #include "vst/aeffeditor.h"
 
 // This test program builds the effect without the real editor.
-AEffEditor* createEditor(AudioEffectX*) { return nullptr; }
+AEffEditor* createEditor(AudioEffectX*, Variant) { return nullptr; }
 
 namespace {
 

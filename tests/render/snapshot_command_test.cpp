@@ -56,6 +56,8 @@ TEST_F(SnapshotTest, NamesDrawWhatTheirNumbersDraw) {
         {{"--program", "break FORCE"}, {"--program", "8"}},
         {{"--set", "Monomode=Left", "--set", "Bypass1=on"}, {"--set", "Monomode=0.334", "--set", "Bypass1=1"}},
         {{"--set", "Gain1=+0.50"}, {"--set", "Gain1=0.75"}},
+        // The stereo face's own first Input state, before or after --stereo.
+        {{"--set", "Monomode=Stereo", "--stereo"}, {"--stereo", "--set", "Monomode=0"}},
     };
     for (const auto& [named, numbered] : same) {
         std::vector<std::string> first = named, second = numbered;
@@ -66,7 +68,8 @@ TEST_F(SnapshotTest, NamesDrawWhatTheirNumbersDraw) {
         EXPECT_EQ(fileBytes(dir / "named.png"), fileBytes(dir / "numbered.png")) << named.back();
     }
     ASSERT_EQ(snapshot({path("default.png")}).status, 0);
-    EXPECT_NE(fileBytes(dir / "default.png"), fileBytes(dir / "numbered.png"));
+    EXPECT_NE(fileBytes(dir / "default.png"), fileBytes(dir / "numbered.png"));  // the stereo face differs
+    EXPECT_EQ(snapshot({"--set", "Monomode=Stereo", path("mono.png")}).status, 2);
 }
 
 }  // namespace

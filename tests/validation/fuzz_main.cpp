@@ -32,7 +32,7 @@ AEffect* createInProcess(audioMasterCallback host) {
 
 }  // namespace
 
-AEffEditor* createEditor(AudioEffectX* effect) { return new StandInEditor(effect); }
+AEffEditor* createEditor(AudioEffectX* effect, Variant) { return new StandInEditor(effect); }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     validation::runDriver(&createInProcess, data, size);

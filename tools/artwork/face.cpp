@@ -421,3 +421,19 @@ void drawFace(cairo_t* cr, const FaceScheme& scheme) {
   drawBand(cr, Panel::Band2, scheme.band2);
   drawMaster(cr, scheme.master);
 }
+
+void drawStereoParts(cairo_t* cr) {
+  drawModePlate(cr, kSelectMonomode, variantInfo(Variant::stereo).firstInputState);
+  // A small red badge on the baseline of the logo, in the red of the rules beneath it,
+  // with raised cream lettering.
+  const Rect& r = kStereoMark;
+  roundedRect(cr, r.left + 0.5, r.top + 1.5, r.right - 0.5, r.bottom - 0.5, 2.5);
+  setColour(cr, hex(0x0c0b0a, 0.7));
+  cairo_fill(cr);
+  roundedRect(cr, r.left + 0.5, r.top + 0.5, r.right - 0.5, r.bottom - 1.5, 2.5);
+  verticalGradient(cr, r.top, r.bottom - 1, hex(0xd8392a), hex(0x9c1f15));
+  cairo_fill(cr);
+  const double cx = (r.left + r.right) / 2.0;
+  drawText(cr, "STEREO", cx + 0.4, r.top + 8.6, 6.6, true, Align::Centre, hex(0x3a0905, 0.8));
+  drawText(cr, "STEREO", cx, r.top + 8.1, 6.6, true, Align::Centre, hex(0xf8eedd));
+}

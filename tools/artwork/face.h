@@ -25,5 +25,8 @@ FaceScheme normalScheme();
 // everything else (chassis, wells, sockets, knob bodies, displays) is drawn the same every time,
 // so an overlay cut from a recoloured face differs from the face exactly on its panel.
 void drawFace(cairo_t* cr, const FaceScheme& scheme);
+// The stereo plug-in's own parts, over a finished face: the Input plate reading Stereo and
+// the mark beside the logo.
+void drawStereoParts(cairo_t* cr);
 // The outline of one panel plate, as a path.
 void panelPath(cairo_t* cr, Panel panel);

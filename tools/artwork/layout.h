@@ -42,6 +42,7 @@ constexpr Rect kMarkerPrograms = faceRect(FaceView::markerPrograms);
 constexpr Rect kMarkerOptions = faceRect(FaceView::markerOptions);
 
 constexpr Rect kHelpButton = faceRect(FaceView::buttonHelp);
+constexpr Rect kStereoMark = kStereoMarkRect;
 // The help panel; the manual link over its bottom right.
 constexpr int kHelpPanelX = faceRect(FaceView::helpPanel).left;
 constexpr int kHelpPanelY = faceRect(FaceView::helpPanel).top;

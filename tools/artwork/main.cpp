@@ -1,4 +1,4 @@
-// Draws the 25 editor images into <root>/resources/images/, and optionally face previews.
+// Draws the editor images into <root>/resources/images/, and optionally face previews.
 //   quorvane_artwork <root> [<preview dir>]
 #include "buttons.h"
 #include "face.h"
@@ -20,7 +20,7 @@ namespace {
 
 struct Writer {
   std::string dir;
-  std::vector<Raster> shown = std::vector<Raster>(25);  // each image as the editor will decode it
+  std::vector<Raster> shown = std::vector<Raster>(27);  // each image as the editor will decode it
 
   std::string path(int id) const { return dir + "/" + kImageFiles[id - 1]; }
   void palette(int id, const Raster& image, int entries, int transparent, float dithering = 0.6f) {
@@ -34,10 +34,11 @@ struct Writer {
   }
 };
 
-Raster renderFace(const FaceScheme& scheme) {
+Raster renderFace(const FaceScheme& scheme, bool stereo = false) {
   cairo_surface_t* s = newSurface(kWidth, kHeight);
   cairo_t* cr = cairo_create(s);
   drawFace(cr, scheme);
+  if (stereo) drawStereoParts(cr);
   cairo_destroy(cr);
   Raster r = fromSurface(s);
   cairo_surface_destroy(s);
@@ -149,9 +150,16 @@ int main(int argc, char** argv) {
   out.shown[22] = expand(empty);
   out.palette(24, onFace(helpButtonFrames(), face, kHelpButton), 45, 44, 0.3f);
   out.rgba(25, stack(manualLinkFrames()));
+  // The stereo face's two: the Input strip with the Stereo plate as its first frame, and
+  // the mark, both cut from the face with those parts drawn on it.
+  const Raster stereoFace = renderFace(normalScheme(), true);
+  std::vector<Raster> stereoInput = selectorFrames(38, "Left", "Right");
+  stereoInput[0] = region(stereoFace, kSelectMonomode);
+  out.palette(26, onFace(stereoInput, face, kSelectMonomode), 64, 63, 0.2f);
+  out.palette(27, region(stereoFace, kStereoMark), 64, -1, 0.2f);
   // The help picture shows the finished face, so it comes last.
   out.palette(22, helpPicture(composeFace(out.shown, defaultValues(), false)), 256, 255, 0.8f);
-  std::printf("wrote 25 images to %s\n", out.dir.c_str());
+  std::printf("wrote 27 images to %s\n", out.dir.c_str());
 
   if (argc > 2) {
     writePreviews(argv[2], out.shown);

@@ -10,7 +10,7 @@
 using ParameterValues = std::array<float, 25>;
 
 ParameterValues defaultValues();
-// `images` holds the 25 images as the editor decodes them (index 0 is id 1).
+// `images` holds the images as the editor decodes them (index 0 is id 1).
 Raster composeFace(const std::vector<Raster>& images, const ParameterValues& p, bool showHelp);
 // Face previews in several states, enlarged views and a sheet of strip frames, into `dir`.
 void writePreviews(const std::string& dir, const std::vector<Raster>& images);

@@ -10,7 +10,7 @@
 #include "model/parameters.h"
 
 // The pictures need no editor.
-AEffEditor* createEditor(AudioEffectX*) { return nullptr; }
+AEffEditor* createEditor(AudioEffectX*, Variant) { return nullptr; }
 
 namespace {
 

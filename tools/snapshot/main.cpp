@@ -2,7 +2,7 @@
 // writes what it shows as a PNG, optionally with the help panel open or with parameter
 // values set after the program.
 //
-//   quorvane-snapshot [--program P] [--set NAME=VALUE]... [--help-panel] [--numbered] OUTPUT.png
+//   quorvane-snapshot [--stereo] [--program P] [--set NAME=VALUE]... [--help-panel] [--numbered] OUTPUT.png
 //
 // --numbered marks the controls with the numbers the manual explains them by. Programs and
 // settings are read as quorvane-render reads them.
@@ -96,6 +96,8 @@ constexpr const char* kUsage =
     "                     quorvane-render takes it: a value from 0 to 1, or what the\n"
     "                     face shows (Freq1=440Hz, Gain1=+0.50, Monomode=Left,\n"
     "                     Empmode1=De-emphasis, Bypass=on, Dry=50%); repeatable\n"
+    "  --stereo           the editor of Quorvane Stereo (QuorvaneStereo.so), whose\n"
+    "                     Input selector reads Stereo where this one reads Center\n"
     "  --help-panel       show the help panel, as a click on the help mark does\n"
     "  --numbered         the face at twice its size with the manual's numbers\n"
     "  --version          show this tool's version\n"
@@ -110,6 +112,7 @@ struct SnapshotOptions {
     int program = 0;
     bool helpPanel = false;
     bool numbered = false;
+    Variant variant = Variant::mono;
     std::vector<ChosenSetting> settings;
     std::string output;
 };
@@ -125,6 +128,7 @@ SnapshotOptions parseOptions(const std::vector<std::string>& arguments) {
     SnapshotOptions options;
     std::vector<std::string> parameterNames;
     for (const ParameterInfo& p : kParameters) parameterNames.emplace_back(p.name);
+    std::vector<SettingText> settings;  // read as the face of the plug-in chosen shows them
     ArgumentReader reader(arguments);
     while (reader.next()) {
         const std::string& option = reader.current();
@@ -140,7 +144,10 @@ SnapshotOptions parseOptions(const std::vector<std::string>& arguments) {
         } else if (option == "--program") {
             options.program = chooseProgram(reader.value(), programNames());
         } else if (option == "--set") {
-            options.settings.push_back(chooseSetting(splitSetting(reader.value()), parameterNames));
+            settings.push_back(splitSetting(reader.value()));
+        } else if (option == "--stereo") {
+            reader.noValue();
+            options.variant = Variant::stereo;
         } else if (option == "--help-panel") {
             reader.noValue();
             options.helpPanel = true;
@@ -151,6 +158,8 @@ SnapshotOptions parseOptions(const std::vector<std::string>& arguments) {
             reader.unknown();
         }
     }
+    for (const SettingText& setting : settings)
+        options.settings.push_back(chooseSetting(setting, parameterNames, options.variant));
     if (!options.help && !options.version && options.output.empty()) usageError("missing OUTPUT.png");
     return options;
 }
@@ -180,7 +189,7 @@ int main(int argc, char** argv) {
     const char* output = options.output.c_str();
 
     setPlatformKind(PlatformKind::Headless);
-    auto effect = std::make_unique<Quorvane>(quietHost);
+    auto effect = std::make_unique<Quorvane>(quietHost, options.variant);
     effect->setProgram(options.program);
     for (const ChosenSetting& setting : options.settings) effect->setParameter(setting.index, setting.value);
 

@@ -54,7 +54,7 @@ void setTextStyle(CParamDisplay* display) {
 
 GUIEditor::GUIEditor(AudioEffect* effect, Variant variant) : GUIEditor(effect, nullptr, variant) {}
 
-GUIEditor::GUIEditor(EditorController& controller) : GUIEditor(nullptr, &controller, Variant::mono) {}
+GUIEditor::GUIEditor(EditorController& controller, Variant variant) : GUIEditor(nullptr, &controller, variant) {}
 
 GUIEditor::GUIEditor(AudioEffect* effect, EditorController* other, Variant face)
     : AEffGUIEditor(effect), effectController(effect), controller(other ? other : &effectController), variant(face) {

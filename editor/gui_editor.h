@@ -35,7 +35,7 @@ public:
     // The editor of a VST effect (registered as its editor), or one that talks to a
     // controller of another plug-in format and belongs to no effect.
     explicit GUIEditor(AudioEffect* effect, Variant variant = Variant::mono);
-    explicit GUIEditor(EditorController& controller);
+    explicit GUIEditor(EditorController& controller, Variant variant = Variant::mono);
     ~GUIEditor() override;
 
     // Builds the window inside the host's parent window; false when the kit can have no

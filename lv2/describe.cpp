@@ -1,6 +1,7 @@
 // Writes the bundle's description from the parameter table and the factory programs:
 //   quorvane-lv2-describe FOLDER VERSION
-// gives FOLDER/manifest.ttl, FOLDER/quorvane.ttl and FOLDER/presets.ttl.
+// gives FOLDER/manifest.ttl, FOLDER/quorvane.ttl and FOLDER/presets.ttl, for Quorvane and
+// Quorvane Stereo (the same ports and presets; Monomode's first state is named for each).
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -26,13 +27,14 @@ constexpr char kPrefixes[] =
     "@prefix rdfs: <http://www.w3.org/2000/01/rdf-schema#> .\n"
     "@prefix ui: <http://lv2plug.in/ns/extensions/ui#> .\n\n";
 
-// The texts the editor's selectors show for the three modes.
+// The texts the editor's selectors show for the three modes (Monomode's first one is the
+// plug-in's own, from model/variants.h).
 struct ModeTexts {
     ParameterIndex index;
     const char* texts[3];
 };
 constexpr ModeTexts kModeTexts[] = {
-    {kMonomode, {"Center", "Left", "Right"}},
+    {kMonomode, {nullptr, "Left", "Right"}},
     {kEmpmode, {"Off", "Pull", "Push"}},
     {kEmpmode1, {"Off", "Emphasis", "De-emphasis"}},
     {kEmpmode2, {"Off", "Emphasis", "De-emphasis"}},
@@ -76,7 +78,7 @@ void scalePoint(std::ostream& out, const char* label, float value, bool& first) 
     first = false;
 }
 
-void controlPort(std::ostream& out, const ParameterInfo& p) {
+void controlPort(std::ostream& out, const ParameterInfo& p, Variant variant) {
     out << "        a lv2:InputPort , lv2:ControlPort ;\n"
         << "        lv2:index " << p.index << " ;\n"
         << "        lv2:symbol \"" << symbol(p) << "\" ;\n"
@@ -92,7 +94,10 @@ void controlPort(std::ostream& out, const ParameterInfo& p) {
             out << " ;\n        lv2:portProperty lv2:enumeration ;\n";
             for (const ModeTexts& mode : kModeTexts)
                 if (mode.index == p.index)
-                    for (int state = 0; state < 3; ++state) scalePoint(out, mode.texts[state], selectValue(state), first);
+                    for (int state = 0; state < 3; ++state) {
+                        const char* text = mode.texts[state] ? mode.texts[state] : variantInfo(variant).firstInputState;
+                        scalePoint(out, text, selectValue(state), first);
+                    }
             break;
         case ParameterKind::Frequency:
             out << " ;\n";
@@ -116,33 +121,39 @@ void audioPort(std::ostream& out, std::uint32_t index, bool input, const char* s
 
 std::string programUri(int program) { return std::string("<") + lv2port::kProgramUriPrefix + std::to_string(program) + ">"; }
 
+// The presets are for both plug-ins.
+std::string appliesToBoth() {
+    return std::string("    lv2:appliesTo <") + lv2port::kPluginUri + "> , <" + lv2port::kStereoPluginUri + "> ;\n";
+}
+
 std::string manifest() {
     std::ostringstream out;
-    out << kPrefixes << "<" << lv2port::kPluginUri << ">\n    a lv2:Plugin ;\n    lv2:binary <"
-        << lv2port::kPluginBinary << "> ;\n    rdfs:seeAlso <quorvane.ttl> .\n\n";
-    out << "<" << lv2port::kUiUri << ">\n    a ui:X11UI ;\n    ui:binary <" << lv2port::kUiBinary
-        << "> ;\n    rdfs:seeAlso <quorvane.ttl> .\n";
+    out << kPrefixes;
+    for (Variant variant : lv2port::kVariantsInBundle) {
+        out << "<" << lv2port::pluginUri(variant) << ">\n    a lv2:Plugin ;\n    lv2:binary <" << lv2port::kPluginBinary
+            << "> ;\n    rdfs:seeAlso <quorvane.ttl> .\n\n";
+        out << "<" << lv2port::uiUri(variant) << ">\n    a ui:X11UI ;\n    ui:binary <" << lv2port::kUiBinary
+            << "> ;\n    rdfs:seeAlso <quorvane.ttl> .\n\n";
+    }
     for (int program = 0; program < kNumPrograms; ++program)
-        out << "\n" << programUri(program) << "\n    a pset:Preset ;\n    lv2:appliesTo <" << lv2port::kPluginUri
-            << "> ;\n    rdfs:seeAlso <presets.ttl> .\n";
+        out << programUri(program) << "\n    a pset:Preset ;\n" << appliesToBoth()
+            << "    rdfs:seeAlso <presets.ttl> .\n\n";
     return out.str();
 }
 
-std::string plugin(int minorVersion, int microVersion) {
-    std::ostringstream out;
-    out << kPrefixes;
-    out << "<" << lv2port::kPluginUri << ">\n"
+void plugin(std::ostream& out, Variant variant, int minorVersion, int microVersion) {
+    out << "<" << lv2port::pluginUri(variant) << ">\n"
         << "    a lv2:SimulatorPlugin , doap:Project ;\n"
-        << "    doap:name \"Quorvane\" ;\n"
+        << "    doap:name \"" << variantInfo(variant).effectName << "\" ;\n"
         << "    doap:license <http://usefulinc.com/doap/licenses/gpl> ;\n"
         << "    doap:maintainer [ foaf:name \"Brisemont Productions\" ] ;\n"
         << "    lv2:minorVersion " << minorVersion << " ;\n"
         << "    lv2:microVersion " << microVersion << " ;\n"
         << "    lv2:optionalFeature lv2:hardRTCapable ;\n"
-        << "    ui:ui <" << lv2port::kUiUri << "> ;\n"
+        << "    ui:ui <" << lv2port::uiUri(variant) << "> ;\n"
         << "    lv2:port [\n";
     for (const ParameterInfo& p : kParameters) {
-        controlPort(out, p);
+        controlPort(out, p, variant);
         out << "    ] , [\n";
     }
     audioPort(out, lv2port::kInputLeft, true, "in_left", "Input left");
@@ -154,10 +165,19 @@ std::string plugin(int minorVersion, int microVersion) {
     audioPort(out, lv2port::kOutputRight, false, "out_right", "Output right");
     out << "    ] .\n\n";
     // The editor is a fixed-size child of the host's window, driven by its idle calls.
-    out << "<" << lv2port::kUiUri << ">\n"
+    out << "<" << lv2port::uiUri(variant) << ">\n"
         << "    a ui:X11UI ;\n"
         << "    lv2:optionalFeature ui:parent , ui:touch , ui:resize , ui:noUserResize , ui:idleInterface ;\n"
         << "    lv2:extensionData ui:idleInterface .\n";
+}
+
+std::string plugins(int minorVersion, int microVersion) {
+    std::ostringstream out;
+    out << kPrefixes;
+    for (Variant variant : lv2port::kVariantsInBundle) {
+        if (variant != Variant::mono) out << "\n";
+        plugin(out, variant, minorVersion, microVersion);
+    }
     return out.str();
 }
 
@@ -166,8 +186,7 @@ std::string presets() {
     out << kPrefixes;
     for (int program = 0; program < kNumPrograms; ++program) {
         const FactoryProgram& record = kFactoryPrograms[program];
-        out << programUri(program) << "\n    a pset:Preset ;\n    lv2:appliesTo <" << lv2port::kPluginUri
-            << "> ;\n    rdfs:label \"" << record.name << "\" ;\n    lv2:port";
+        out << programUri(program) << "\n    a pset:Preset ;\n" << appliesToBoth() << "    rdfs:label \"" << record.name << "\" ;\n    lv2:port";
         for (const ParameterInfo& p : kParameters)
             out << (p.index == 0 ? " [\n" : " , [\n") << "        lv2:symbol \"" << symbol(p)
                 << "\" ;\n        pset:value " << number(record.values[p.index]) << "\n    ]";
@@ -194,7 +213,7 @@ int main(int argc, char** argv) {
     }
     const std::string folder = argv[1];
     const bool written = write(folder, "manifest.ttl", manifest()) &&
-                         write(folder, "quorvane.ttl", plugin(minor, micro)) &&
+                         write(folder, "quorvane.ttl", plugins(minor, micro)) &&
                          write(folder, "presets.ttl", presets());
     return written ? 0 : 1;
 }

@@ -5,6 +5,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <memory>
 
 #include <lv2/core/lv2.h>
@@ -16,6 +17,7 @@
 namespace {
 
 struct Instance {
+    ChannelLayout layout = ChannelLayout::oneChain;
     std::unique_ptr<Processor> processor;
     float sampleRate = 0.0f;
     bool activatedBefore = false;
@@ -26,21 +28,22 @@ struct Instance {
 };
 
 // A processor at the rate with the values given, as the VST effect builds its own.
-std::unique_ptr<Processor> freshProcessor(float rate, const std::uint32_t (&values)[kNumParams]) {
-    auto processor = std::make_unique<Processor>();
+std::unique_ptr<Processor> freshProcessor(ChannelLayout layout, float rate, const std::uint32_t (&values)[kNumParams]) {
+    auto processor = std::make_unique<Processor>(layout);
     processor->setSampleRate(rate);
     for (int i = 0; i < kNumParams; ++i) processor->setParameter(i, std::bit_cast<float>(values[i]));
     return processor;
 }
 
-LV2_Handle instantiate(const LV2_Descriptor*, double rate, const char*, const LV2_Feature* const*) {
+LV2_Handle instantiate(const LV2_Descriptor* descriptor, double rate, const char*, const LV2_Feature* const*) {
     try {
         auto instance = std::make_unique<Instance>();
+        if (std::strcmp(descriptor->URI, lv2port::kStereoPluginUri) == 0) instance->layout = ChannelLayout::chainPerChannel;
         instance->sampleRate = static_cast<float>(rate);
         // As the VST effect does when it is built: program "Default" in place before any
         // block, so that only ports the host set elsewhere are handed over.
         for (int i = 0; i < kNumParams; ++i) instance->handed[i] = std::bit_cast<std::uint32_t>(kFactoryPrograms[0].values[i]);
-        instance->processor = freshProcessor(instance->sampleRate, instance->handed);
+        instance->processor = freshProcessor(instance->layout, instance->sampleRate, instance->handed);
         return instance.release();
     } catch (...) {
         return nullptr;
@@ -66,7 +69,7 @@ void activate(LV2_Handle handle) {
     auto* instance = static_cast<Instance*>(handle);
     if (instance->activatedBefore) {
         try {
-            instance->processor = freshProcessor(instance->sampleRate, instance->handed);
+            instance->processor = freshProcessor(instance->layout, instance->sampleRate, instance->handed);
         } catch (...) {
             // Without memory for a new one the old processor carries on.
         }
@@ -107,12 +110,14 @@ void cleanup(LV2_Handle handle) { delete static_cast<Instance*>(handle); }
 
 const void* extensionData(const char*) { return nullptr; }
 
-const LV2_Descriptor kDescriptor = {
-    lv2port::kPluginUri, instantiate, connectPort, activate, run, nullptr, cleanup, extensionData,
+// Quorvane, then Quorvane Stereo: the same code, a chain per channel where Monomode asks.
+const LV2_Descriptor kDescriptors[] = {
+    {lv2port::kPluginUri, instantiate, connectPort, activate, run, nullptr, cleanup, extensionData},
+    {lv2port::kStereoPluginUri, instantiate, connectPort, activate, run, nullptr, cleanup, extensionData},
 };
 
 }  // namespace
 
 extern "C" LV2_SYMBOL_EXPORT const LV2_Descriptor* lv2_descriptor(std::uint32_t index) {
-    return index == 0 ? &kDescriptor : nullptr;
+    return index < std::size(kDescriptors) ? &kDescriptors[index] : nullptr;
 }

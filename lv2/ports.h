@@ -6,11 +6,18 @@
 #include <cstdint>
 
 #include "model/parameters.h"
+#include "model/variants.h"
 
 namespace lv2port {
 
 inline constexpr char kPluginUri[] = "urn:brisemont:quorvane";
 inline constexpr char kUiUri[] = "urn:brisemont:quorvane#ui";
+// Quorvane Stereo, in the same bundle, from the same binaries.
+inline constexpr char kStereoPluginUri[] = "urn:brisemont:quorvane-stereo";
+inline constexpr char kStereoUiUri[] = "urn:brisemont:quorvane-stereo#ui";
+constexpr const char* pluginUri(Variant v) { return v == Variant::stereo ? kStereoPluginUri : kPluginUri; }
+constexpr const char* uiUri(Variant v) { return v == Variant::stereo ? kStereoUiUri : kUiUri; }
+inline constexpr Variant kVariantsInBundle[] = {Variant::mono, Variant::stereo};
 // Factory program N is "<kPluginUri>#program-N".
 inline constexpr char kProgramUriPrefix[] = "urn:brisemont:quorvane#program-";
 

@@ -2,6 +2,7 @@
 // host's idle calls and told of port values by the host. Nothing of it outlives cleanup.
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <memory>
 
 #include <lv2/ui/ui.h>
@@ -17,8 +18,8 @@ namespace {
 struct Ui {
     UiController controller;
     GUIEditor editor;
-    Ui(LV2UI_Write_Function write, LV2UI_Controller host, const LV2UI_Touch* touch)
-        : controller(write, host, touch), editor(controller) {
+    Ui(LV2UI_Write_Function write, LV2UI_Controller host, const LV2UI_Touch* touch, Variant variant)
+        : controller(write, host, touch), editor(controller, variant) {
         controller.setEditor(&editor);
     }
     ~Ui() {
@@ -33,15 +34,18 @@ const void* feature(const LV2_Feature* const* features, const char* uri) {
     return nullptr;
 }
 
-LV2UI_Handle instantiate(const LV2UI_Descriptor*, const char* pluginUri, const char*, LV2UI_Write_Function write,
-                         LV2UI_Controller host, LV2UI_Widget* widget, const LV2_Feature* const* features) {
-    if (!pluginUri || std::strcmp(pluginUri, lv2port::kPluginUri) != 0 || !write || !widget) return nullptr;
+LV2UI_Handle instantiate(const LV2UI_Descriptor* descriptor, const char* pluginUri, const char*,
+                         LV2UI_Write_Function write, LV2UI_Controller host, LV2UI_Widget* widget,
+                         const LV2_Feature* const* features) {
+    // Each UI belongs to its own plug-in: Quorvane's face, or Quorvane Stereo's.
+    const Variant variant = std::strcmp(descriptor->URI, lv2port::kStereoUiUri) == 0 ? Variant::stereo : Variant::mono;
+    if (!pluginUri || std::strcmp(pluginUri, lv2port::pluginUri(variant)) != 0 || !write || !widget) return nullptr;
     void* parent = const_cast<void*>(feature(features, LV2_UI__parent));
     if (!parent) return nullptr;
     const auto* touch = static_cast<const LV2UI_Touch*>(feature(features, LV2_UI__touch));
     const auto* resize = static_cast<const LV2UI_Resize*>(feature(features, LV2_UI__resize));
     try {
-        auto ui = std::make_unique<Ui>(write, host, touch);
+        auto ui = std::make_unique<Ui>(write, host, touch, variant);
         if (!ui->editor.open(parent)) return nullptr;
         const CFrame* frame = ui->editor.getFrame();
         const auto* window = dynamic_cast<const qv::x11::X11Window*>(frame->getPlatformWindow());
@@ -78,10 +82,13 @@ const void* extensionData(const char* uri) {
     return uri && std::strcmp(uri, LV2_UI__idleInterface) == 0 ? &kIdle : nullptr;
 }
 
-const LV2UI_Descriptor kDescriptor = {lv2port::kUiUri, instantiate, cleanup, portEvent, extensionData};
+const LV2UI_Descriptor kDescriptors[] = {
+    {lv2port::kUiUri, instantiate, cleanup, portEvent, extensionData},
+    {lv2port::kStereoUiUri, instantiate, cleanup, portEvent, extensionData},
+};
 
 }  // namespace
 
 extern "C" LV2_SYMBOL_EXPORT const LV2UI_Descriptor* lv2ui_descriptor(std::uint32_t index) {
-    return index == 0 ? &kDescriptor : nullptr;
+    return index < std::size(kDescriptors) ? &kDescriptors[index] : nullptr;
 }

@@ -141,3 +141,42 @@ TEST_F(Lv2Description, PresetsAreTheFactoryPrograms) {
 }
 
 }  // namespace
+
+// Quorvane Stereo in the same bundle: its own name and UI, the same ports, its Input's
+// first state named Stereo, and the same nine presets.
+TEST(Lv2StereoDescription, TheStereoPluginSharesTheBundle) {
+    const Lv2World stereo(QUORVANE_LV2_BUNDLE, Variant::stereo);
+    const Lv2World mono;
+    ASSERT_NE(stereo.plugin(), nullptr);
+    ASSERT_NE(mono.plugin(), nullptr);
+    LilvNode* name = lilv_plugin_get_name(stereo.plugin());
+    EXPECT_STREQ(lilv_node_as_string(name), "Quorvane Stereo");
+    lilv_node_free(name);
+    EXPECT_EQ(lilv_plugin_get_num_ports(stereo.plugin()), lilv_plugin_get_num_ports(mono.plugin()));
+
+    LilvUIs* uis = lilv_plugin_get_uis(stereo.plugin());
+    LilvNode* ui = stereo.uri(lv2port::kStereoUiUri);
+    EXPECT_NE(lilv_uis_get_by_uri(uis, ui), nullptr);
+    lilv_node_free(ui);
+    lilv_uis_free(uis);
+
+    const LilvPort* input = lilv_plugin_get_port_by_index(stereo.plugin(), kMonomode);
+    LilvScalePoints* points = lilv_port_get_scale_points(stereo.plugin(), input);
+    std::string firstState;
+    LILV_FOREACH (scale_points, i, points) {
+        const LilvScalePoint* point = lilv_scale_points_get(points, i);
+        if (lilv_node_as_float(lilv_scale_point_get_value(point)) == 0.0f)
+            firstState = lilv_node_as_string(lilv_scale_point_get_label(point));
+    }
+    lilv_scale_points_free(points);
+    EXPECT_EQ(firstState, "Stereo");
+
+    LilvNode* presetClass = stereo.uri("http://lv2plug.in/ns/ext/presets#Preset");
+    LilvNodes* presets = lilv_plugin_get_related(stereo.plugin(), presetClass);
+    EXPECT_EQ(lilv_nodes_size(presets), static_cast<unsigned>(kNumPrograms));
+    lilv_nodes_free(presets);
+    lilv_node_free(presetClass);
+    float values[kNumParams];
+    ASSERT_TRUE(stereo.presetValues(std::string(lv2port::kProgramUriPrefix) + "7", values));
+    for (int i = 0; i < kNumParams; ++i) EXPECT_EQ(values[i], kFactoryPrograms[7].values[i]) << kParameters[i].name;
+}

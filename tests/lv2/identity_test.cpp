@@ -20,19 +20,21 @@ struct Change {
 
 // The same program, changes and input through both formats; the blocks are split at the
 // changes, as a host's automation splits them.
-void expectSameBits(int program, float rate, std::size_t block, const std::vector<Change>& changes) {
+// The bundle's Quorvane against Quorvane.so, its Quorvane Stereo against QuorvaneStereo.so.
+void expectSameBits(int program, float rate, std::size_t block, const std::vector<Change>& changes,
+                    Variant variant = Variant::mono) {
     const std::size_t frames = 6000;
     const Stereo in = noise(frames, 0.9f, static_cast<std::uint32_t>(program + 1));
     Stereo vstOut(frames), lv2Out(frames);
 
-    PluginLibrary library(QUORVANE_PLUGIN_PATH);
+    PluginLibrary library(variant == Variant::stereo ? QUORVANE_STEREO_PLUGIN_PATH : QUORVANE_PLUGIN_PATH);
     ASSERT_TRUE(library.loaded()) << library.error();
     PluginInstance vst(library);
     vst.dispatch(effOpen);
     vst.setSampleRate(rate);
     vst.setBlockSize(static_cast<VstInt32>(block));
     vst.setActive(true);
-    Lv2World world;
+    Lv2World world(QUORVANE_LV2_BUNDLE, variant);
     Lv2Instance lv2(world, rate);
     ASSERT_TRUE(lv2.valid());
     for (int i = 0; i < kNumParams; ++i) {
@@ -84,6 +86,16 @@ TEST(Lv2Identity, ChangesOnTheWayGiveTheVstLibrarysBits) {
                                          {5000, kOutvol, 1.0f}, {5500, kDyn2, 0.9f}};
     expectSameBits(3, 48000.0f, 256, changes);
     expectSameBits(7, 44100.0f, 1, changes);
+}
+
+TEST(Lv2Identity, TheStereoPluginGivesTheStereoVstLibrarysBits) {
+    const std::vector<Change> changes = {{700, kGain2, 0.2f}, {2049, kBypass, 1.0f}, {2500, kBypass, 0.0f},
+                                         {3001, kMonomode, 0.334f}, {4000, kMonomode, 0.0f}};
+    for (int program : {0, 1, 7}) {
+        SCOPED_TRACE(program);
+        expectSameBits(program, 44100.0f, 512, {}, Variant::stereo);
+        expectSameBits(program, 96000.0f, 37, changes, Variant::stereo);
+    }
 }
 
 }  // namespace

@@ -7,13 +7,13 @@
 #include "lv2/ports.h"
 #include "model/factory_programs.h"
 
-Lv2World::Lv2World(const std::string& bundleFolder) {
+Lv2World::Lv2World(const std::string& bundleFolder, Variant variant) : pluginVariant(variant) {
     lilvWorld = lilv_world_new();
     const std::string uriText = "file://" + bundleFolder + "/";
     LilvNode* bundle = lilv_new_uri(lilvWorld, uriText.c_str());
     lilv_world_load_bundle(lilvWorld, bundle);
     lilv_node_free(bundle);
-    LilvNode* pluginUri = uri(lv2port::kPluginUri);
+    LilvNode* pluginUri = uri(lv2port::pluginUri(variant));
     found = lilv_plugins_get_by_uri(lilv_world_get_all_plugins(lilvWorld), pluginUri);
     lilv_node_free(pluginUri);
     if (found) {

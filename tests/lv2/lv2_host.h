@@ -9,16 +9,19 @@
 #include <lilv/lilv.h>
 
 #include "model/parameters.h"
+#include "model/variants.h"
 
 class Lv2World {
 public:
-    explicit Lv2World(const std::string& bundleFolder = QUORVANE_LV2_BUNDLE);
+    // The bundle's Quorvane, or its Quorvane Stereo.
+    explicit Lv2World(const std::string& bundleFolder = QUORVANE_LV2_BUNDLE, Variant variant = Variant::mono);
     ~Lv2World();
     Lv2World(const Lv2World&) = delete;
     Lv2World& operator=(const Lv2World&) = delete;
 
     LilvWorld* world() const { return lilvWorld; }
     const LilvPlugin* plugin() const { return found; }  // null if the bundle has none
+    Variant variant() const { return pluginVariant; }
     LilvNode* uri(const char* text) const;  // the caller frees it
 
     // The preset's port values by parameter index, read the way a host loads a preset;
@@ -28,6 +31,7 @@ public:
 private:
     LilvWorld* lilvWorld = nullptr;
     const LilvPlugin* found = nullptr;
+    Variant pluginVariant;
 };
 
 class Lv2Instance {

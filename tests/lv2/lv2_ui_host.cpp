@@ -12,7 +12,8 @@ Lv2UiHost::Lv2UiHost(const Lv2World& world) {
         return;
     }
     LilvUIs* uis = lilv_plugin_get_uis(world.plugin());
-    LilvNode* uiUri = world.uri(lv2port::kUiUri);
+    variant = world.variant();
+    LilvNode* uiUri = world.uri(lv2port::uiUri(variant));
     const LilvUI* ui = lilv_uis_get_by_uri(uis, uiUri);
     lilv_node_free(uiUri);
     if (ui) {
@@ -30,7 +31,9 @@ Lv2UiHost::Lv2UiHost(const Lv2World& world) {
     if (!library) return;
     using DescriptorFunction = const LV2UI_Descriptor* (*)(std::uint32_t);
     auto function = reinterpret_cast<DescriptorFunction>(dlsym(library, "lv2ui_descriptor"));
-    descriptor = function ? function(0) : nullptr;
+    // The binary's UI for this plug-in, found by its URI as hosts find it.
+    for (std::uint32_t i = 0; function && (descriptor = function(i)) != nullptr; ++i)
+        if (std::strcmp(descriptor->URI, lv2port::uiUri(variant)) == 0) break;
     if (!descriptor) {
         loadError = "no lv2ui_descriptor";
         return;
@@ -51,7 +54,7 @@ bool Lv2UiHost::open(void* parent, bool touch) {
     LV2_Feature idleFeature{LV2_UI__idleInterface, nullptr};
     const LV2_Feature* features[] = {&parentFeature, &idleFeature, touch ? &touchFeature : nullptr, nullptr};
     LV2UI_Widget widget = nullptr;
-    handle = descriptor->instantiate(descriptor, lv2port::kPluginUri, bundlePath.c_str(), write, this, &widget,
+    handle = descriptor->instantiate(descriptor, lv2port::pluginUri(variant), bundlePath.c_str(), write, this, &widget,
                                      features);
     widgetId = reinterpret_cast<std::uintptr_t>(widget);
     return handle != nullptr;

@@ -46,6 +46,7 @@ private:
                       const void* buffer);
     static void touched(LV2UI_Feature_Handle host, std::uint32_t port, bool grabbed);
 
+    Variant variant = Variant::mono;  // whose UI
     void* library = nullptr;
     const LV2UI_Descriptor* descriptor = nullptr;
     const LV2UI_Idle_Interface* idleInterface = nullptr;

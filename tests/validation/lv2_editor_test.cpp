@@ -25,8 +25,9 @@ using validation::report;
 constexpr int kWidth = 409, kHeight = 273;
 constexpr int kKnobX = 144, kKnobY = 44;   // the centre of the Gain1 knob
 
+// The bundle's plug-in that QUORVANE_PLUGIN_PATH is the VST library of.
 const Lv2World& world() {
-    static const Lv2World loaded;
+    static const Lv2World loaded(QUORVANE_LV2_BUNDLE, kPluginVariant);
     return loaded;
 }
 

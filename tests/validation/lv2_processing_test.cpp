@@ -20,8 +20,9 @@ using validation::report;
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 constexpr float kInf = std::numeric_limits<float>::infinity();
 
+// The bundle's plug-in that QUORVANE_PLUGIN_PATH is the VST library of.
 const Lv2World& world() {
-    static const Lv2World loaded;
+    static const Lv2World loaded(QUORVANE_LV2_BUNDLE, kPluginVariant);
     return loaded;
 }
 

@@ -203,8 +203,10 @@ EOF
     # loads mod-script-pipe too and makes the pipes anew, leaving the main
     # process listening on pipes nobody can reach. So let it register the
     # plug-in, stop it, and script a second start.
+    # Audacity also searches ./lv2 for LV2 bundles, and lilv crashes on a plain file
+    # there (the source tree has an lv2/ folder), so it runs in its own folder.
     local registry="$h/.config/audacity/pluginregistry.cfg" pid
-    HOME="$h" DISPLAY=":$display" XDG_CONFIG_HOME="$h/.config" timeout 120 audacity >"$h/audacity-scan.log" 2>&1 &
+    HOME="$h" DISPLAY=":$display" XDG_CONFIG_HOME="$h/.config" timeout 120 env -C "$h" audacity >"$h/audacity-scan.log" 2>&1 &
     pid=$!
     for _ in $(seq 120); do grep -q "^Name=Quorvane" "$registry" 2>/dev/null && break; sleep 0.5; done
     sleep 2
@@ -218,7 +220,7 @@ EOF
     # a killed Audacity leaves its pipes behind; a client that opened those
     # would never hear from the new one
     rm -f "/tmp/audacity_script_pipe.to.$uid" "/tmp/audacity_script_pipe.from.$uid"
-    HOME="$h" DISPLAY=":$display" XDG_CONFIG_HOME="$h/.config" timeout 600 audacity >"$h/audacity.log" 2>&1 &
+    HOME="$h" DISPLAY=":$display" XDG_CONFIG_HOME="$h/.config" timeout 600 env -C "$h" audacity >"$h/audacity.log" 2>&1 &
     started_pids+=($!)
     local cmds=("Import2: Filename=$work/in48.wav" "SelectAll:" "Quorvane:"
                 "Export2: Filename=$h/default.wav NumChannels=2")
@@ -238,10 +240,10 @@ EOF
     # mutes the next 2048 samples: the result starts with exactly that many zero
     # frames and is the renderer's output from there on.
     if compare "$h/default.wav" "$h/ref0.wav" --muted 2048 >"$h/cmp.txt" &&
-        [ "$(sox -V1 --i -s "$h/default.wav")" = "$frames" ]; then
+        [ "$(sox --i -V1 -s "$h/default.wav")" = "$frames" ]; then
         pass "audacity: $(compare "$h/default.wav" --silent-prefix), then the renderer's result ($(tail -1 "$h/cmp.txt"))"
     else
-        cat "$h/cmp.txt"; echo "$(sox -V1 --i -s "$h/default.wav") frames, the input $frames"
+        cat "$h/cmp.txt"; echo "$(sox --i -V1 -s "$h/default.wav") frames, the input $frames"
         fail "audacity: the result is not the 2048-frame program-change mute followed by the renderer's result"
     fi
 }

@@ -1,5 +1,5 @@
 // The images and the text face as Win32 resources of the library (resources.rc, generated
-// from the image list): type "PNG" ids 1 to 25, and the face as type "TTF" id 1.
+// from the image list): type "PNG" ids 1 to 27, and the face as type "TTF" id 1.
 #include <cstring>
 
 #include "resources/embedded.h"
@@ -19,7 +19,7 @@ EmbeddedData loadResource(int id, const char* type) {
 }  // namespace
 
 EmbeddedData findEmbeddedResource(int id, const char* type) {
-    if (type == nullptr || std::strcmp(type, "PNG") != 0 || id < 1 || id > 25) return {};
+    if (type == nullptr || std::strcmp(type, "PNG") != 0 || id < 1 || id > 27) return {};
     return loadResource(id, "PNG");
 }
 

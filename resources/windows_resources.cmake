@@ -1,4 +1,4 @@
-# The Windows library's resources: the images as type "PNG" with ids 1 to 25, the text
+# The Windows library's resources: the images as type "PNG" with ids 1 to 27, the text
 # face as type "TTF" id 1, and the version record, in one resource script generated from
 # the image list. The script is compiled into the DLL itself (QUORVANE_WINDOWS_RESOURCES):
 # resources inside a static library would be left out by the linker.

@@ -21,6 +21,7 @@
 #
 # Usage: scripts/try-in-hosts.sh [ardour|audacity|muse]...   (default: all three)
 # Environment: HOSTS_BUILD (build folder, default build-hosts), HOSTS_WORK,
+#              HOSTS_PLUGIN=QuorvaneStereo (Ardour only: try Quorvane Stereo instead),
 #              HOSTS_SKIP_BUILD=1 (test the libraries already built there),
 #              HOSTS_PROGRAMS (factory programs for Ardour, default "0 1 3 7 8").
 set -uo pipefail
@@ -53,11 +54,13 @@ if [ "${HOSTS_SKIP_BUILD:-0}" = 1 ]; then
     echo "using the libraries already in $build"
 else
 cmake -S "$root" -B "$build" -DBUILD_TESTING=OFF >"$work.cmake.log" 2>&1 &&
-    cmake --build "$build" -j8 --target Quorvane quorvane-render >>"$work.cmake.log" 2>&1 ||
+    cmake --build "$build" -j8 --target Quorvane QuorvaneStereo quorvane-render >>"$work.cmake.log" 2>&1 ||
     { echo "build failed, see $work.cmake.log (HOSTS_SKIP_BUILD=1 uses the last build)"; exit 2; }
 fi
 render="$build/quorvane-render"
-plugin="$build/Quorvane.so"
+library="${HOSTS_PLUGIN:-Quorvane}"
+plugin="$build/$library.so"
+[ "$library" = QuorvaneStereo ] && export HOSTS_PLUGIN_NAME="Quorvane Stereo"
 
 rm -rf "$work" && mkdir -p "$work"
 # The input: the renderer's test signal at 48 kHz, right channel 3 dB lower so
@@ -95,9 +98,9 @@ run_ardour() {
     # Ardour takes a scan-cache entry as stale unless it is strictly newer than
     # the library; the scanner stamps it with the library's whole-second time,
     # so give the library a whole-second time in the past.
-    cp "$plugin" "$a/plugins/Quorvane.so"
-    touch -d "@$(($(date +%s) - 10))" "$a/plugins/Quorvane.so"
-    if (cd /usr/lib/ardour7 && LD_LIBRARY_PATH=/usr/lib/ardour7 timeout 60 ./ardour-vst-scanner -f -q "$a/plugins/Quorvane.so"); then
+    cp "$plugin" "$a/plugins/$library.so"
+    touch -d "@$(($(date +%s) - 10))" "$a/plugins/$library.so"
+    if (cd /usr/lib/ardour7 && LD_LIBRARY_PATH=/usr/lib/ardour7 timeout 60 ./ardour-vst-scanner -f -q "$a/plugins/$library.so"); then
         pass "ardour: ardour-vst-scanner indexed the plug-in"
     else
         fail "ardour: ardour-vst-scanner"; return
@@ -129,7 +132,7 @@ run_ardour() {
         cat "$a/cmp-dry.txt"; fail "ardour: dry export differs from the input"
     fi
     for n in $programs; do
-        "$render" --plugin "$a/plugins/Quorvane.so" --program "$n" "$a/out/dry.wav" "$a/out/ref$n.wav" >/dev/null
+        "$render" --plugin "$a/plugins/$library.so" --program "$n" "$a/out/dry.wav" "$a/out/ref$n.wav" >/dev/null
         # a fresh renderer instance starts from rest state while Ardour's instance
         # has idled before the export, so the first second may differ slightly
         if compare "$a/out/prog$n.wav" "$a/out/ref$n.wav" --skip 48000 >"$a/cmp-$n.txt"; then
@@ -138,7 +141,7 @@ run_ardour() {
             cat "$a/cmp-$n.txt"; fail "ardour: program $n differs from the renderer"
         fi
     done
-    "$render" --plugin "$a/plugins/Quorvane.so" --program "$last" --set Gain1=0.9 "$a/out/dry.wav" "$a/out/ref-last-gain1.wav" >/dev/null
+    "$render" --plugin "$a/plugins/$library.so" --program "$last" --set Gain1=0.9 "$a/out/dry.wav" "$a/out/ref-last-gain1.wav" >/dev/null
     if compare "$a/out/last-gain1.wav" "$a/out/ref-last-gain1.wav" --skip 48000 >"$a/cmp-gain1.txt"; then
         pass "ardour: Gain1 written from Lua matches the renderer"
     else

@@ -13,6 +13,7 @@ local out_dir = os.getenv ("HOSTS_OUT") or "/tmp/hosts-out"
 local frames = tonumber (os.getenv ("HOSTS_FRAMES") or "48000")
 local last = tonumber (os.getenv ("HOSTS_LAST") or "8")
 local tail = 4800
+local plugin_name = os.getenv ("HOSTS_PLUGIN_NAME") or "Quorvane"
 
 local function fail (msg) print ("FAIL " .. msg) os.exit (1) end
 
@@ -26,8 +27,8 @@ if step == "build" then
 	local track = Session:new_audio_track (2, 2, nil, 1, "Quorvane track", -1, ARDOUR.TrackMode.Normal, true):front ()
 	local player = ARDOUR.LuaAPI.new_luaproc (Session, "Hosts Raw Player")
 	if player:isnil () then fail ("Hosts Raw Player not found") end
-	proc = ARDOUR.LuaAPI.new_plugin (Session, "Quorvane", ARDOUR.PluginType.LXVST, "")
-	if proc:isnil () then fail ("Ardour did not discover Quorvane (scan cache?)") end
+	proc = ARDOUR.LuaAPI.new_plugin (Session, plugin_name, ARDOUR.PluginType.LXVST, "")
+	if proc:isnil () then fail ("Ardour did not discover " .. plugin_name .. " (scan cache?)") end
 	track:add_processor_by_index (player, 0, nil, true)
 	track:add_processor_by_index (proc, 1, nil, true)
 else

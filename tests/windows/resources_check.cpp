@@ -1,5 +1,6 @@
-// Reads the DLL's resources as Windows does: the images as type "PNG" ids 1 to 25, each
-// the same bytes as its file, and the version record 1.5.7.0.
+// Reads the DLL's resources as Windows does: the images as type "PNG" ids 1 to 27 (the
+// 25 of the face and the stereo face's two), each the same bytes as its file, and the
+// version record 1.5.7.0.
 //   resources_check DLL IMAGE_FOLDER
 #include <windows.h>
 
@@ -23,7 +24,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     int failures = 0;
-    for (int id = 1; id <= 25; ++id) {
+    const int images = static_cast<int>(std::size(kImageFiles));
+    for (int id = 1; id <= images; ++id) {
         const HRSRC found = FindResourceA(dll, MAKEINTRESOURCEA(id), "PNG");
         const HGLOBAL loaded = found ? LoadResource(dll, found) : nullptr;
         const auto* bytes = loaded ? static_cast<const char*>(LockResource(loaded)) : nullptr;
@@ -35,8 +37,8 @@ int main(int argc, char** argv) {
             ++failures;
         }
     }
-    if (FindResourceA(dll, MAKEINTRESOURCEA(26), "PNG") != nullptr) {
-        std::fprintf(stderr, "a PNG with id 26\n");
+    if (FindResourceA(dll, MAKEINTRESOURCEA(images + 1), "PNG") != nullptr) {
+        std::fprintf(stderr, "a PNG with id %d\n", images + 1);
         ++failures;
     }
     const HRSRC version = FindResourceA(dll, MAKEINTRESOURCEA(1), MAKEINTRESOURCEA(16));  // RT_VERSION
@@ -57,6 +59,9 @@ int main(int argc, char** argv) {
         ++failures;
     }
     FreeLibrary(dll);
-    std::printf("%s\n", failures == 0 ? "25 images and the version record as expected" : "resources differ");
+    if (failures == 0)
+        std::printf("%d images and the version record as expected\n", images);
+    else
+        std::printf("resources differ\n");
     return failures == 0 ? 0 : 1;
 }

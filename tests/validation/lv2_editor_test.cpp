@@ -90,7 +90,9 @@ TEST(Lv2Editor, ShowsTheVstEditorsFaceForTheSameValues) {
             << "program " << program;
         ++cases;
     }
-    for (auto [index, value] : {std::pair{kBypass1, 1.0f}, {kSolo2, 1.0f}, {kEmpmode1, 0.0f}, {kBypass, 1.0f}}) {
+    for (const auto& change : {std::pair{kBypass1, 1.0f}, {kSolo2, 1.0f}, {kEmpmode1, 0.0f}, {kBypass, 1.0f}}) {
+        const auto index = change.first;  // plain copies: lambdas below capture them
+        const float value = change.second;
         const std::vector<unsigned long> lv2 = lv2Face([&](Lv2UiHost& ui) {
             sendProgramValues(ui, 1);
             ui.portEvent(static_cast<std::uint32_t>(index), value);

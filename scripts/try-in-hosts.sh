@@ -14,12 +14,16 @@
 #      the plug-in's own editor (xdotool), the project saved, and the controls
 #      MusE saved compared with that factory program. MusE follows automation
 #      only, so this shows that a pick in the editor reaches the host.
+#   4. The LV2 bundle (step "lv2"): lv2apply's output against the renderer's,
+#      jalv on a private JACK dummy server loading a preset, jalv.gtk3 under
+#      Xvfb showing the plug-in's own UI and a program picked in it, and Ardour 7
+#      from Lua loading presets and exporting, compared with the renderer.
 # Not part of the test command: it needs Ardour 7, Audacity, MusE, JACK, Xvfb,
 # xdotool and sox (apt-get install ardour audacity muse jackd2 xvfb xdotool sox). Everything it writes stays in
 # $HOSTS_WORK (default /tmp/quorvane-hosts): private config, cache and home
 # folders, so the user's own host settings are never touched.
 #
-# Usage: scripts/try-in-hosts.sh [ardour|audacity|muse]...   (default: all three)
+# Usage: scripts/try-in-hosts.sh [ardour|audacity|muse|lv2]...   (default: all four)
 # Environment: HOSTS_BUILD (build folder, default build-hosts), HOSTS_WORK,
 #              HOSTS_PLUGIN=QuorvaneStereo (Ardour only: try Quorvane Stereo instead),
 #              HOSTS_SKIP_BUILD=1 (test the libraries already built there),
@@ -31,7 +35,7 @@ build="${HOSTS_BUILD:-$root/build-hosts}"
 work="${HOSTS_WORK:-/tmp/quorvane-hosts}"
 programs="${HOSTS_PROGRAMS:-0 1 3 7 8}"
 steps=("$@")
-[ ${#steps[@]} -eq 0 ] && steps=(ardour audacity muse)
+[ ${#steps[@]} -eq 0 ] && steps=(ardour audacity muse lv2)
 
 failures=0
 pass() { echo "PASS $*"; }
@@ -54,7 +58,8 @@ if [ "${HOSTS_SKIP_BUILD:-0}" = 1 ]; then
     echo "using the libraries already in $build"
 else
 cmake -S "$root" -B "$build" -DBUILD_TESTING=OFF >"$work.cmake.log" 2>&1 &&
-    cmake --build "$build" -j8 --target Quorvane QuorvaneStereo quorvane-render >>"$work.cmake.log" 2>&1 ||
+    cmake --build "$build" -j8 --target Quorvane QuorvaneStereo quorvane-render quorvane_lv2_dsp quorvane_lv2_ui \
+        >>"$work.cmake.log" 2>&1 ||
     { echo "build failed, see $work.cmake.log (HOSTS_SKIP_BUILD=1 uses the last build)"; exit 2; }
 fi
 render="$build/quorvane-render"
@@ -332,6 +337,97 @@ run_muse() {
     else
         cat "$m/check.txt"; fail "muse: the saved project does not hold the program picked in the editor"
     fi
+}
+
+run_lv2() {
+    need lv2apply "apt-get install lilv-utils"
+    need jalv "apt-get install jalv"
+    need jackd "apt-get install jackd2"
+    need Xvfb "apt-get install xvfb"
+    need xdotool "apt-get install xdotool"
+    need ardour7-lua "apt-get install ardour"
+    local l="$work/lv2" uri="urn:brisemont:quorvane" display window
+    mkdir -p "$l/path" "$l/out"
+    cp -R "$build/Quorvane.lv2" "$l/path/"
+    export LV2_PATH="$l/path"
+    if lv2_validate "$l/path/Quorvane.lv2/"*.ttl 2>&1 | grep -q "Found 0 errors"; then
+        pass "lv2: the description validates"
+    else
+        fail "lv2: lv2_validate reports errors"
+    fi
+
+    # lv2apply: no program change, so its output after 2048 samples of silence is the
+    # renderer's (which plays that silence itself before the input).
+    sox -n -r 48000 -c 2 -e floating-point -b 32 "$l/silence.wav" trim 0 2048s
+    sox "$l/silence.wav" "$work/in48.wav" "$l/padded.wav"
+    lv2apply -i "$l/padded.wav" -o "$l/out/applied.wav" -c gain1 0.9 -c emp1 0.7 -c empmode1 0.334 "$uri"
+    "$render" --plugin "$plugin" --set Gain1=0.9 --set Emp1=0.7 --set Empmode1=0.334 "$work/in48.wav" "$l/out/rendered.wav" >/dev/null
+    if compare "$l/out/applied.wav" "$l/out/rendered.wav" --lag-search 4096 --tolerance 0 >"$l/cmp-apply.txt"; then
+        pass "lv2: lv2apply gives the renderer's output ($(tail -1 "$l/cmp-apply.txt"))"
+    else
+        cat "$l/cmp-apply.txt"; fail "lv2: lv2apply's output differs from the renderer's"
+    fi
+
+    local server="quorvane-lv2-$$"
+    jackd -n "$server" -r -d dummy -r 48000 -p 512 >"$l/jack.log" 2>&1 &
+    started_pids+=($!)
+    sleep 2
+    (sleep 2; echo "presets"; sleep 1; echo "preset $uri#program-5"; sleep 1; echo "controls"; sleep 1) |
+        JACK_DEFAULT_SERVER="$server" timeout 20 jalv -n quorvane-lv2 "$uri" >"$l/jalv.log" 2>&1
+    if [ "$(grep -c "$uri#program-" "$l/jalv.log")" -ge 9 ] && grep -q "gain1 = 0.731100" "$l/jalv.log"; then
+        pass "jalv: nine presets listed, Enhance loaded"
+    else
+        fail "jalv: presets (log $l/jalv.log)"
+    fi
+
+    private_display "$l"
+    DISPLAY=":$display" JACK_DEFAULT_SERVER="$server" timeout 60 jalv.gtk3 -n -p "$uri#program-3" "$uri" >"$l/jalv-gtk.log" 2>&1 &
+    started_pids+=($!)
+    export DISPLAY=":$display"
+    for _ in $(seq 30); do window=$(xdotool search --name "Quorvane" 2>/dev/null | head -1); [ -n "$window" ] && break; sleep 1; done
+    if [ -n "$window" ] && xwininfo -root -tree | grep -q "409x273"; then
+        pass "jalv.gtk3: the plug-in's own UI shown, 409 x 273"
+        local X Y WIDTH HEIGHT SCREEN
+        eval "$(xdotool getwindowgeometry --shell "$window")"
+        xdotool mousemove $((X + 300)) $((Y + 161)) click 1
+        sleep 1
+        xdotool key Down key Down key Return  # from Punch out to Enhance
+        sleep 1
+        pass "jalv.gtk3: a program picked in the UI"
+    else
+        fail "jalv.gtk3: no UI (log $l/jalv-gtk.log)"
+    fi
+    unset DISPLAY
+
+    # Ardour from Lua, each step in a session of its own (see run_ardour).
+    local a="$l/ardour" n step
+    mkdir -p "$a/config/ardour7/scripts" "$a/config/ardour7/export" "$a/cache" "$a/out"
+    sox "$work/in48.wav" -t f32 -L "$a/in48.f32"
+    (cd "$a" && split -b 131072 -d -a 3 in48.f32 in48.f32. && rm in48.f32)
+    echo "$frames" >"$a/in48.f32.frames"
+    sed "s|@RAW_PATH@|$a/in48.f32|" "$here/wav_player.lua" >"$a/config/ardour7/scripts/hosts_raw_player.lua"
+    cp "$here/float-wav.preset" "$a/config/ardour7/export/"
+    for step in build dry $(printf 'prog%s ' $programs); do
+        if ! XDG_CONFIG_HOME="$a/config" XDG_CACHE_HOME="$a/cache" HOSTS_FORMAT=LV2 HOSTS_STEP="$step" \
+            HOSTS_SESSION="$a/session" HOSTS_OUT="$a/out" HOSTS_FRAMES="$frames" \
+            ardour_try "$a/lua-$step.log" timeout 300 ardour7-lua "$here/ardour_session.lua"; then
+            fail "ardour lv2: Lua step $step (log $a/lua-$step.log)"; return
+        fi
+    done
+    if [ "$(grep -c '^PRESET ' "$a/lua-build.log")" -eq 9 ]; then
+        pass "ardour lv2: the plug-in loaded, its nine presets listed"
+    else
+        fail "ardour lv2: presets (log $a/lua-build.log)"
+    fi
+    for n in $programs; do
+        "$render" --plugin "$plugin" --program "$n" "$a/out/dry.wav" "$a/out/ref$n.wav" >/dev/null
+        if compare "$a/out/prog$n.wav" "$a/out/ref$n.wav" --skip 48000 >"$a/cmp-$n.txt"; then
+            pass "ardour lv2: preset $n matches the renderer after 1 s ($(tail -1 "$a/cmp-$n.txt"))"
+        else
+            cat "$a/cmp-$n.txt"; fail "ardour lv2: preset $n differs from the renderer"
+        fi
+    done
+    unset LV2_PATH
 }
 
 for step in "${steps[@]}"; do

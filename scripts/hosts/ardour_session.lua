@@ -7,7 +7,10 @@
 --               and saves, so that ardour7-export can reload that state.
 -- Every export has a process of its own: Ardour's export code crashes now and then
 -- (with no plug-in on the track too), and then only that step needs running again.
+-- HOSTS_FORMAT picks the plug-in: LXVST (the default) or LV2.
 local step = os.getenv ("HOSTS_STEP") or "build"
+local format = os.getenv ("HOSTS_FORMAT") or "LXVST"
+local lv2_uri = "urn:brisemont:quorvane"
 local session_dir = os.getenv ("HOSTS_SESSION") or "/tmp/hosts-session"
 local out_dir = os.getenv ("HOSTS_OUT") or "/tmp/hosts-out"
 local frames = tonumber (os.getenv ("HOSTS_FRAMES") or "48000")
@@ -27,8 +30,9 @@ if step == "build" then
 	local track = Session:new_audio_track (2, 2, nil, 1, "Quorvane track", -1, ARDOUR.TrackMode.Normal, true):front ()
 	local player = ARDOUR.LuaAPI.new_luaproc (Session, "Hosts Raw Player")
 	if player:isnil () then fail ("Hosts Raw Player not found") end
-	proc = ARDOUR.LuaAPI.new_plugin (Session, plugin_name, ARDOUR.PluginType.LXVST, "")
-	if proc:isnil () then fail ("Ardour did not discover " .. plugin_name .. " (scan cache?)") end
+	local wanted = format == "LV2" and lv2_uri or plugin_name
+	proc = ARDOUR.LuaAPI.new_plugin (Session, wanted, ARDOUR.PluginType[format], "")
+	if proc:isnil () then fail ("Ardour did not discover " .. wanted .. " (scan cache?)") end
 	track:add_processor_by_index (player, 0, nil, true)
 	track:add_processor_by_index (proc, 1, nil, true)
 else
@@ -54,7 +58,8 @@ local function export (name)
 end
 
 local function select_program (n)
-	local uri = string.format ("VST:%s:%04d", plugin:unique_id (), n)
+	local uri = format == "LV2" and string.format ("%s#program-%d", lv2_uri, n)
+		or string.format ("VST:%s:%04d", plugin:unique_id (), n)
 	local preset = plugin:preset_by_uri (uri)
 	if not preset then fail ("no preset " .. uri) end
 	print (string.format ("LOAD %s %q %s", uri, preset.label, tostring (plugin:load_preset (preset))))

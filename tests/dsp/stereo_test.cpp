@@ -118,14 +118,17 @@ TEST(StereoLayout, ANonFiniteInputResetsOnlyItsOwnChannel) {
 // to the first state, the left chain goes on where the one chain was.
 TEST(StereoLayout, LeftAndRightStatesAreTheOneChainsAndSwitchingBackContinues) {
     const Stereo in = testInput(2000);
-    for (float mode : {kLeft, kRight}) {
-        Automated stereo(ChannelLayout::chainPerChannel, mode, 1, 48000.0f, in.size());
-        Automated one(ChannelLayout::oneChain, mode, 1, 48000.0f, in.size());
-        stereo.process(in, 256, kAutomation);
-        one.process(in, 256, kAutomation);
-        EXPECT_EQ(firstDifference(stereo.out.left, one.out.left), -1);
-        EXPECT_EQ(firstDifference(stereo.out.right, one.out.right), -1);
-    }
+    // Blocks of 1 and 2 too: the one chain takes them sample by sample, the stereo layout
+    // in runs.
+    for (float mode : {kLeft, kRight})
+        for (std::size_t block : {1u, 2u, 256u}) {
+            Automated stereo(ChannelLayout::chainPerChannel, mode, 1, 48000.0f, in.size());
+            Automated one(ChannelLayout::oneChain, mode, 1, 48000.0f, in.size());
+            stereo.process(in, block, kAutomation);
+            one.process(in, block, kAutomation);
+            EXPECT_EQ(firstDifference(stereo.out.left, one.out.left), -1) << mode << ", blocks of " << block;
+            EXPECT_EQ(firstDifference(stereo.out.right, one.out.right), -1) << mode << ", blocks of " << block;
+        }
     Automated stereo(ChannelLayout::chainPerChannel, kLeft, 2, 44100.0f, in.size());
     Automated one(ChannelLayout::oneChain, kLeft, 2, 44100.0f, in.size());
     const std::vector<Write> toStereoAndBack = {{777, kMonomode, 0.0f}, {1400, kMonomode, kLeft}, {1601, kMonomode, 0.0f}};

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Runs the host-level test programs (the plug-in loaded through the test host, and the
+# Runs the host-level test programs (each VST library loaded through the test host, and the
 # effect with its editor seam) under valgrind's memcheck: any invalid access or definite
 # or indirect leak fails. Uses the normal build in build/ (or the folder given as $1),
 # building the test programs first if needed. The validation suite runs with fewer cases
@@ -9,7 +9,7 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${1:-$root/build}"
 jobs="$(nproc)"
 [ "$jobs" -gt 8 ] && jobs=8
-programs=(host_tests effect_seam_tests validation_tests)
+programs=(host_tests host_stereo_tests effect_seam_tests validation_tests validation_stereo_tests)
 
 if ! command -v valgrind >/dev/null; then
   echo "valgrind is not installed" >&2
@@ -22,7 +22,7 @@ if grep -q '^QUORVANE_SANITIZE:STRING=.\+' "$build/CMakeCache.txt"; then
   echo "$build is a sanitizer build; valgrind needs the normal one" >&2
   exit 1
 fi
-cmake --build "$build" -j"$jobs" --target "${programs[@]}" Quorvane >/dev/null
+cmake --build "$build" -j"$jobs" --target "${programs[@]}" Quorvane QuorvaneStereo >/dev/null
 
 export QUORVANE_VALIDATION_EFFORT="${QUORVANE_VALIDATION_EFFORT:-0.01}"
 status=0
@@ -37,7 +37,7 @@ for name in "${programs[@]}"; do
   # valgrind runs one thread at a time, so the thread-interleaving checks say nothing here
   # and may starve a thread for their whole run; the sanitizer builds run them.
   filter="*"
-  [ "$name" = validation_tests ] && filter="-Threads.*"
+  [[ "$name" = validation_*tests ]] && filter="-Threads.*"
   echo "== memcheck: $name"
   if valgrind --tool=memcheck --error-exitcode=1 --leak-check=full --keep-debuginfo=yes \
       --show-leak-kinds=definite,indirect --errors-for-leak-kinds=definite,indirect \

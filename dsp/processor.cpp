@@ -84,8 +84,14 @@ QV_HOT inline void writeOutput(double v, float* outL, float* outR, std::int32_t 
     outR[k] = out;
 }
 QV_HOT inline void writeOutput(LanePair v, float* outL, float* outR, std::int32_t k) {
-    outL[k] = narrowOutput(v.left());
-    outR[k] = narrowOutput(v.right());
+    // narrowOutput in both lanes at once: the same rounding, and silence where the float
+    // is not finite.
+    const __m128 narrowed = _mm_cvtpd_ps(v.v);
+    const __m128 magnitude = _mm_andnot_ps(_mm_set1_ps(-0.0f), narrowed);
+    const __m128 out =
+        _mm_and_ps(narrowed, _mm_cmple_ps(magnitude, _mm_set1_ps(std::numeric_limits<float>::max())));
+    _mm_store_ss(outL + k, out);
+    _mm_store_ss(outR + k, _mm_shuffle_ps(out, out, 1));
 }
 
 // Stage 2 runs kLag samples behind stage 1, far enough for its input to be ready, so that
@@ -231,10 +237,10 @@ QV_HOT inline double chainSample(FrontState& s1, Stage2PartState& s2, OutputPart
 
 // The chain inputs of m samples by the channel mode, in pairs: widening and the mono sum
 // give the same bits two at a time.
-QV_HOT inline __m128d widenPair(const float* p, std::int32_t n) {
-    const __m128 f = n == 2 ? _mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p))) : _mm_load_ss(p);
-    return _mm_cvtps_pd(f);
+QV_HOT inline __m128 loadFloats(const float* p, std::int32_t n) {
+    return n == 2 ? _mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p))) : _mm_load_ss(p);
 }
+QV_HOT inline __m128d widenPair(const float* p, std::int32_t n) { return _mm_cvtps_pd(loadFloats(p, n)); }
 QV_HOT inline __m128d chainInputPair(std::int32_t channelMode, __m128d l, __m128d r) {
     return channelMode == 0 ? _mm_mul_pd(_mm_add_pd(l, r), _mm_set1_pd(0.5)) : channelMode == 1 ? l : r;
 }
@@ -243,9 +249,13 @@ void chainInputs(std::int32_t channelMode, const float* inL, const float* inR, d
         storePair(x + k, chainInputPair(channelMode, widenPair(inL + k, n), widenPair(inR + k, n)), n);
     });
 }
-// A chain per channel: each frame's two samples, widened, side by side.
+// A chain per channel: each frame's two samples, widened, side by side, two frames at a time.
 void chainInputs(const float* inL, const float* inR, LanePair* x, std::int32_t m) {
-    for (std::int32_t k = 0; k < m; ++k) x[k] = LanePair(_mm_cvtps_pd(_mm_unpacklo_ps(_mm_load_ss(inL + k), _mm_load_ss(inR + k))));
+    forPairs(m, [&](std::int32_t k, std::int32_t n) {
+        const __m128 frames = _mm_unpacklo_ps(loadFloats(inL + k, n), loadFloats(inR + k, n));  // l0 r0 l1 r1
+        x[k] = LanePair(_mm_cvtps_pd(frames));
+        if (n == 2) x[k + 1] = LanePair(_mm_cvtps_pd(_mm_movehl_ps(frames, frames)));
+    });
 }
 
 }  // namespace

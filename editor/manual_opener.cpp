@@ -1,4 +1,5 @@
 #include "editor/manual_opener.h"
+#include "editor/manual_opener_system.h"
 
 #include <dlfcn.h>
 #include <signal.h>
@@ -6,24 +7,18 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 
 extern char** environ;
 
 namespace {
 
-constexpr const char* kFirstManualPath = "Tavernel/Quorvane Manual/manual.html";
-constexpr const char* kSecondManualPath = "Quorvane Manual/manual.html";
 constexpr const char* kOpenerName = "xdg-open";
-
-void defaultOpener(const char* path) { openWithDesktop(path); }
-
-std::atomic<ManualOpener> currentOpener{defaultOpener};
 
 // The library's own file as an absolute path, found when the library is loaded: the
 // loader may know it by a path relative to the folder that was current then, which a
@@ -52,11 +47,6 @@ LoadedFile resolveLoadedFile() {
 
 const LoadedFile kLoadedFile = resolveLoadedFile();
 
-void joinPath(const char* folder, std::size_t folderLength, const char* relative, char out[kManualPathSize]) {
-    const int n = std::snprintf(out, kManualPathSize, "%.*s%s", static_cast<int>(folderLength), folder, relative);
-    if (n < 0 || static_cast<std::size_t>(n) >= kManualPathSize) out[0] = 0;  // never a cut-off path
-}
-
 }  // namespace
 
 bool findLibraryFile(char* file, std::size_t size) {
@@ -82,25 +72,9 @@ bool findOpener(const char* searchPath, char out[kManualPathSize]) {
     return access(out, X_OK) == 0;
 }
 
-void buildManualPaths(const char* libraryFile, char first[kManualPathSize], char second[kManualPathSize]) {
-    const char* slash = std::strrchr(libraryFile, '/');
-    const std::size_t folderLength = slash ? static_cast<std::size_t>(slash - libraryFile) + 1 : 0;
-    joinPath(libraryFile, folderLength, kFirstManualPath, first);
-    joinPath(libraryFile, folderLength, kSecondManualPath, second);
-}
+bool manualFileExists(const char* path) { return access(path, R_OK) == 0; }
 
-void openManualBesideLibrary() {
-    char library[kManualPathSize];
-    if (!findLibraryFile(library, sizeof library)) return;
-    char first[kManualPathSize];
-    char second[kManualPathSize];
-    buildManualPaths(library, first, second);
-    const ManualOpener opener = currentOpener.load();
-    for (const char* path : {first, second})
-        if (path[0] && access(path, R_OK) == 0) opener(path);
-}
-
-void setManualOpener(ManualOpener opener) { currentOpener.store(opener ? opener : defaultOpener); }
+void systemManualOpener(const char* path) { openWithDesktop(path); }
 
 bool openWithDesktop(const char* path) {
     // Everything the child needs is prepared here: after fork it only spawns and exits.

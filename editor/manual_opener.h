@@ -11,8 +11,8 @@ constexpr std::size_t kManualPathSize = 1024;
 // neither could be had.
 bool findLibraryFile(char* file, std::size_t size);
 // The two manual paths for a library file: its folder (up to and including the last
-// '/', empty when there is none) followed by the two relative paths. A path that does
-// not fit its buffer is left empty.
+// separator, '/' or on Windows '\\', empty when there is none) followed by the two
+// relative paths. A path that does not fit its buffer is left empty.
 void buildManualPaths(const char* libraryFile, char first[kManualPathSize], char second[kManualPathSize]);
 
 // Asks the desktop to open each of the two paths that exists, in order.

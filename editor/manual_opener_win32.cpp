@@ -4,25 +4,24 @@
 #include <windows.h>
 #include <shellapi.h>
 
-#include <atomic>
 #include <cstring>
+#include <initializer_list>
 #include <memory>
 #include <new>
 
 #include "editor/manual_opener.h"
+#include "editor/manual_opener_system.h"
 #include "resources/own_module_win32.h"
 
 namespace {
 
-constexpr const char* kFirstManualPath = "Tavernel\\Quorvane Manual\\manual.html";
-constexpr const char* kSecondManualPath = "Quorvane Manual\\manual.html";
 constexpr DWORD kLongestPath = 32768;  // the system's limit for a path given as "\\?\..."
 
 bool toWide(const char* utf8, wchar_t* out, int size) {
     return MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8, -1, out, size) > 0;
 }
 
-bool exists(const char* path) {
+bool fileExists(const char* path) {
     wchar_t wide[kManualPathSize];
     if (!toWide(path, wide, kManualPathSize)) return false;
     const DWORD attributes = GetFileAttributesW(wide);
@@ -32,18 +31,6 @@ bool exists(const char* path) {
 void shellOpener(const char* path) {
     wchar_t wide[kManualPathSize];
     if (toWide(path, wide, kManualPathSize)) ShellExecuteW(nullptr, L"open", wide, nullptr, nullptr, SW_SHOWNORMAL);
-}
-
-std::atomic<ManualOpener> currentOpener{shellOpener};
-
-void joinPath(const char* folder, std::size_t folderLength, const char* relative, char out[kManualPathSize]) {
-    const std::size_t relativeLength = std::strlen(relative);
-    if (folderLength + relativeLength >= kManualPathSize) {
-        out[0] = 0;  // never a cut-off path
-        return;
-    }
-    std::memcpy(out, folder, folderLength);
-    std::memcpy(out + folderLength, relative, relativeLength + 1);
 }
 
 }  // namespace
@@ -59,22 +46,6 @@ bool findLibraryFile(char* file, std::size_t size) {
     return bytes > 0;
 }
 
-void buildManualPaths(const char* libraryFile, char first[kManualPathSize], char second[kManualPathSize]) {
-    const char* backslash = std::strrchr(libraryFile, '\\');
-    const std::size_t folderLength = backslash ? static_cast<std::size_t>(backslash - libraryFile) + 1 : 0;
-    joinPath(libraryFile, folderLength, kFirstManualPath, first);
-    joinPath(libraryFile, folderLength, kSecondManualPath, second);
-}
+bool manualFileExists(const char* path) { return fileExists(path); }
 
-void openManualBesideLibrary() {
-    char library[kManualPathSize];
-    if (!findLibraryFile(library, sizeof library)) return;
-    char first[kManualPathSize];
-    char second[kManualPathSize];
-    buildManualPaths(library, first, second);
-    const ManualOpener opener = currentOpener.load();
-    for (const char* path : {first, second})
-        if (path[0] && exists(path)) opener(path);
-}
-
-void setManualOpener(ManualOpener opener) { currentOpener.store(opener ? opener : shellOpener); }
+void systemManualOpener(const char* path) { shellOpener(path); }

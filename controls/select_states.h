@@ -15,6 +15,7 @@ inline int selectState(double value) {
 // The value STATE presses from 0 give, summed as a press sums.
 inline float selectValue(int state) {
     float value = 0.0f;
-    for (int i = 0; i < state; ++i) value = static_cast<float>(static_cast<double>(value) + static_cast<double>(kSelectStep));
+    for (int i = 0; i < state; ++i)
+        value = static_cast<float>(static_cast<double>(value) + static_cast<double>(kSelectStep));
     return value;
 }

@@ -16,7 +16,7 @@ enum class ChannelLayout : std::uint8_t { oneChain, chainPerChannel };
 struct LiveSnapshot {
     float values[kNumParams];
     float sampleRate;
-    bool rateSet;  // the output stage stays untuned until the host's first rate
+    bool rateSet;                                    // the output stage stays untuned until the host's first rate
     ChannelLayout layout = ChannelLayout::oneChain;  // fixed for a processor's life
 };
 

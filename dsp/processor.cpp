@@ -35,7 +35,7 @@ QV_HOT inline bool allFinite(const FrontState& s1, const Stage2PartState& s2, co
     return _mm_movemask_pd(_mm_cmpeq_pd(acc, _mm_setzero_pd())) == 3;
 }
 
-constexpr std::int32_t kRun = 128;  // samples per run of the chain's parts
+constexpr std::int32_t kRun = 128;       // samples per run of the chain's parts
 constexpr std::int32_t kShortBlock = 2;  // blocks up to this long go sample by sample
 
 // The stage polynomials are unbounded: abrupt settings or huge input can overflow the
@@ -88,8 +88,7 @@ QV_HOT inline void writeOutput(LanePair v, float* outL, float* outR, std::int32_
     // is not finite.
     const __m128 narrowed = _mm_cvtpd_ps(v.v);
     const __m128 magnitude = _mm_andnot_ps(_mm_set1_ps(-0.0f), narrowed);
-    const __m128 out =
-        _mm_and_ps(narrowed, _mm_cmple_ps(magnitude, _mm_set1_ps(std::numeric_limits<float>::max())));
+    const __m128 out = _mm_and_ps(narrowed, _mm_cmple_ps(magnitude, _mm_set1_ps(std::numeric_limits<float>::max())));
     _mm_store_ss(outL + k, out);
     _mm_store_ss(outR + k, _mm_shuffle_ps(out, out, 1));
 }
@@ -272,9 +271,7 @@ Processor::Processor(ChannelLayout channels)
 
 Processor::~Processor() = default;
 
-float Processor::liveValue(int index) const {
-    return isParameterIndex(index) ? live[index].load(kRelaxed) : 0.0f;
-}
+float Processor::liveValue(int index) const { return isParameterIndex(index) ? live[index].load(kRelaxed) : 0.0f; }
 
 void Processor::setParameter(int index, float value) {
     if (!isParameterIndex(index)) return;

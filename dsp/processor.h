@@ -85,7 +85,7 @@ public:
     const ChainCoefficients& appliedCoefficients() const { return appliedValues.chain; }
 
 private:
-    void publish();  // tells the block loop that a live value changed
+    void publish();                                  // tells the block loop that a live value changed
     void deriveCoefficients(std::uint32_t version);  // audio thread
 
     std::atomic<float> live[kNumParams];

@@ -70,8 +70,8 @@ QV_HOT inline LanePair negativePart(LanePair x) { return LanePair(_mm_min_pd(x.v
 // the feedback loop and the output polynomial.
 QV_HOT inline __m128d stage1DrivePair(const Stage1Coefficients& c, __m128d h) {
     const __m128d p = _mm_max_pd(h, _mm_setzero_pd());  // as positivePart, in both lanes
-    const __m128d u = _mm_mul_pd(_mm_add_pd(p, _mm_mul_pd(_mm_sub_pd(h, p), _mm_set1_pd(c.flipMix))),
-                                 _mm_set1_pd(c.flipNorm));
+    const __m128d u =
+        _mm_mul_pd(_mm_add_pd(p, _mm_mul_pd(_mm_sub_pd(h, p), _mm_set1_pd(c.flipMix))), _mm_set1_pd(c.flipNorm));
     const __m128d emphasis = _mm_mul_pd(_mm_mul_pd(_mm_mul_pd(_mm_set1_pd(c.emphasis), u), u), u);
     return _mm_add_pd(_mm_add_pd(_mm_set1_pd(0.0001), u), emphasis);
 }

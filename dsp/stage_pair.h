@@ -39,14 +39,18 @@ struct StagePairCoefficients {
 };
 QV_HOT inline StagePairCoefficients pairCoefficients(const Stage1Coefficients& c1, double gain1Factor,
                                                      const Stage2Coefficients& c2, double gain2Factor) {
-    return {lanes(c1.feedback, c2.feedback), lanes(c1.inputGain, c2.inputGain), lanes(c1.pole, c2.pole),
-            lanes(c1.dynCubic, c2.dynCubic),  lanes(c1.dynLinear, c2.dynLinear), lanes(gain1Factor, gain2Factor),
+    return {lanes(c1.feedback, c2.feedback),
+            lanes(c1.inputGain, c2.inputGain),
+            lanes(c1.pole, c2.pole),
+            lanes(c1.dynCubic, c2.dynCubic),
+            lanes(c1.dynLinear, c2.dynLinear),
+            lanes(gain1Factor, gain2Factor),
             c2.emphasis};
 }
 
 QV_HOT inline __m128d pairSection(StagePairState& s, int k, __m128d pole, __m128d in) {
-    const __m128d y = _mm_add_pd(_mm_add_pd(in, _mm_mul_pd(_mm_set1_pd(0.3), s.sectionIn[k])),
-                                 _mm_mul_pd(pole, s.sectionOut[k]));
+    const __m128d y =
+        _mm_add_pd(_mm_add_pd(in, _mm_mul_pd(_mm_set1_pd(0.3), s.sectionIn[k])), _mm_mul_pd(pole, s.sectionOut[k]));
     s.sectionIn[k] = in;
     s.sectionOut[k] = y;
     return y;

@@ -5,7 +5,7 @@
 namespace {
 // The feedback scale is 0.3 as a 32-bit float, not the double nearest 0.3.
 constexpr double kFeedbackScale = static_cast<double>(0.3f);
-}
+}  // namespace
 
 double tuningC(double f, double fs) {
     const double k = 44100.0 / fs;

@@ -46,12 +46,8 @@ bool AEffGUIEditor::setKnobMode(VstInt32 mode) {
 
 void AEffGUIEditor::setParameter(VstInt32, float) {}
 
-void AEffGUIEditor::beginEdit(std::int32_t index) {
-    EffectController(effect).beginEdit(index);
-}
+void AEffGUIEditor::beginEdit(std::int32_t index) { EffectController(effect).beginEdit(index); }
 
-void AEffGUIEditor::endEdit(std::int32_t index) {
-    EffectController(effect).endEdit(index);
-}
+void AEffGUIEditor::endEdit(std::int32_t index) { EffectController(effect).endEdit(index); }
 
 std::int32_t AEffGUIEditor::getKnobMode() const { return ::getKnobMode(); }

@@ -116,7 +116,6 @@ bool openWithDesktop(const char* path) {
     posix_spawnattr_destroy(&attr);
     if (child < 0) return false;
     int status = 0;
-    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
-    }
+    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {}
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }

@@ -100,18 +100,10 @@ void Quorvane::getParameterName(VstInt32 index, char* text) {
 
 void Quorvane::getParameterDisplay(VstInt32 index, char* text) {
     switch (index) {
-        case kGain1:
-            float2string(static_cast<float>(processor->gain1Display()), text, kVstMaxParamStrLen);
-            break;
-        case kGain2:
-            float2string(static_cast<float>(processor->gain2Display()), text, kVstMaxParamStrLen);
-            break;
-        case kFreq1:
-            int2string(processor->freq1Display(), text, kVstMaxParamStrLen);
-            break;
-        case kFreq2:
-            int2string(processor->freq2Display(), text, kVstMaxParamStrLen);
-            break;
+        case kGain1: float2string(static_cast<float>(processor->gain1Display()), text, kVstMaxParamStrLen); break;
+        case kGain2: float2string(static_cast<float>(processor->gain2Display()), text, kVstMaxParamStrLen); break;
+        case kFreq1: int2string(processor->freq1Display(), text, kVstMaxParamStrLen); break;
+        case kFreq2: int2string(processor->freq2Display(), text, kVstMaxParamStrLen); break;
         default:
             if (isParameterIndex(index)) float2string(getParameter(index), text, kVstMaxParamStrLen);
             break;

@@ -26,8 +26,7 @@ private:
     static const Field kFields[kNumParams];
 
     // The fields in their declared order; kFields maps the indices onto them.
-    std::atomic<float> Monomode, Flip, Highpass, Outvol, Drivemod, Reserve1, Reserve2, Solo1, Solo2, Bypass,
-        Bypass1, Bypass2, Emp, Emp1, Emp2, Empmode, Empmode1, Empmode2, Dry, Gain1, Gain2, Freq1, Freq2, Dyn1,
-        Dyn2;
+    std::atomic<float> Monomode, Flip, Highpass, Outvol, Drivemod, Reserve1, Reserve2, Solo1, Solo2, Bypass, Bypass1,
+        Bypass2, Emp, Emp1, Emp2, Empmode, Empmode1, Empmode2, Dry, Gain1, Gain2, Freq1, Freq2, Dyn1, Dyn2;
     char nameText[kNameSize];
 };

@@ -23,7 +23,7 @@ struct PngSource {
 // setjmp, so a longjmp out of libpng can free it safely.
 struct DecodeState {
     PngSource source{};
-    png_bytep pixels = nullptr;     // RGBA rows
+    png_bytep pixels = nullptr;  // RGBA rows
     png_bytepp rows = nullptr;
     png_uint_32 width = 0;
     png_uint_32 height = 0;
@@ -176,8 +176,8 @@ void CBitmap::decode(const unsigned char* data, std::size_t size, CCoord& decode
         static_cast<CCoord>(state.width) == wantWidth && static_cast<CCoord>(state.height) == wantHeight;
     if (wantWidth != 0 && !sizeAsGiven) ok = false;  // the size given out before decoding must stay the size
     if (ok) {
-        cairo_surface_t* image =
-            cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(state.width), static_cast<int>(state.height));
+        cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(state.width),
+                                                            static_cast<int>(state.height));
         if (cairo_surface_status(image) == CAIRO_STATUS_SUCCESS && allocateRowTables(state.height)) {
             cairo_surface_flush(image);
             unsigned char* out = cairo_image_surface_get_data(image);

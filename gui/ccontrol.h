@@ -9,7 +9,8 @@
 
 class CControl : public CView {
 public:
-    CControl(const CRect& size, CControlListener* listener = nullptr, std::int32_t tag = 0, CBitmap* background = nullptr);
+    CControl(const CRect& size, CControlListener* listener = nullptr, std::int32_t tag = 0,
+             CBitmap* background = nullptr);
     CControl(const CControl&) = default;
 
     // Stores the value as it is, without limiting it to the range.
@@ -51,7 +52,7 @@ protected:
     CControlListener* listener;
     std::int32_t tag;
     Relaxed<float> value = 0.0f;  // set by the editor's notifications on any thread
-    float oldValue = 0.0f;  // the value last marked clean
+    float oldValue = 0.0f;        // the value last marked clean
     float vmin = 0.0f;
     float vmax = 1.0f;
     float defaultValue = 0.5f;

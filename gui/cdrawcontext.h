@@ -48,8 +48,8 @@ public:
     const CFontDesc* getFont() const { return font; }
     CCoord getFontSize() const { return fontSize; }
 
-    void fillRect(const CRect& rect);    // with the fill colour
-    void drawRect(const CRect& rect);    // 1-pixel outline inside rect, frame colour
+    void fillRect(const CRect& rect);                     // with the fill colour
+    void drawRect(const CRect& rect);                     // 1-pixel outline inside rect, frame colour
     void drawLine(const CPoint& from, const CPoint& to);  // 1 pixel wide, frame colour
     // One line of 8-bit text (Latin-1), vertically centred in rect, aligned horizontally,
     // clipped to rect; no wrapping, no prefix characters. Answers false when no face.

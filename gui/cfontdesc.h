@@ -34,10 +34,10 @@ private:
 using CFontRef = CFontDesc*;
 
 // The kit's shared fonts, all Arial (drawn with the built-in sans face).
-extern CFontRef const kSystemFont;         // 12
-extern CFontRef const kNormalFontVeryBig;  // 18
-extern CFontRef const kNormalFontBig;      // 14
-extern CFontRef const kNormalFont;         // 12
-extern CFontRef const kNormalFontSmall;    // 11
-extern CFontRef const kNormalFontSmaller;  // 10
+extern CFontRef const kSystemFont;           // 12
+extern CFontRef const kNormalFontVeryBig;    // 18
+extern CFontRef const kNormalFontBig;        // 14
+extern CFontRef const kNormalFont;           // 12
+extern CFontRef const kNormalFontSmall;      // 11
+extern CFontRef const kNormalFontSmaller;    // 10
 extern CFontRef const kNormalFontVerySmall;  // 9

@@ -108,7 +108,7 @@ private:
     std::unique_ptr<PlatformWindow> window;
     CView* focusView = nullptr;
     PopupOwner* popupOwner = nullptr;
-    CView* popupView = nullptr;  // the owner's view, taken when the list opened
+    CView* popupView = nullptr;    // the owner's view, taken when the list opened
     CButtonState heldButtons = 0;  // mouse buttons down since the press
     bool inEvents = false;
     int dispatchDepth = 0;

@@ -23,11 +23,7 @@ CKnob::CKnob(const CRect& size, CControlListener* listener, std::int32_t tag, CB
 }
 
 CKnob::CKnob(const CKnob& other)
-    : CControl(other),
-      offset(other.offset),
-      handle(other.handle),
-      inset(other.inset),
-      colorHandle(other.colorHandle) {
+    : CControl(other), offset(other.offset), handle(other.handle), inset(other.inset), colorHandle(other.colorHandle) {
     if (handle) handle->remember();
 }
 
@@ -125,15 +121,10 @@ std::int32_t CKnob::onKeyDown(CKeyCode& keyCode) {
     const float step = (keyCode.modifier & kKeyModShift) ? 0.01f : 0.1f;
     switch (keyCode.virt) {
         case kVKeyUp:
-        case kVKeyRight:
-            changeValueBy(step * (vmax - vmin));
-            return 1;
+        case kVKeyRight: changeValueBy(step * (vmax - vmin)); return 1;
         case kVKeyDown:
-        case kVKeyLeft:
-            changeValueBy(-step * (vmax - vmin));
-            return 1;
-        default:
-            return -1;
+        case kVKeyLeft: changeValueBy(-step * (vmax - vmin)); return 1;
+        default: return -1;
     }
 }
 

@@ -9,7 +9,8 @@ CMovieBitmap::CMovieBitmap(const CRect& size, CControlListener* listener, std::i
                            const CPoint& offset)
     : CControl(size, listener, tag, background), offset(offset), subPixmaps(1) {
     heightOfOneImage = size.height();
-    if (background && heightOfOneImage > 0) subPixmaps = std::max<std::int32_t>(1, background->getHeight() / heightOfOneImage);
+    if (background && heightOfOneImage > 0)
+        subPixmaps = std::max<std::int32_t>(1, background->getHeight() / heightOfOneImage);
 }
 
 CMovieBitmap::CMovieBitmap(const CRect& size, CControlListener* listener, std::int32_t tag, std::int32_t subPixmaps,

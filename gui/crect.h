@@ -41,7 +41,9 @@ struct CRect {
     }
 
     // Whether the pixel at p lies inside (right and bottom edges excluded).
-    constexpr bool pointInside(const CPoint& p) const { return p.x >= left && p.x < right && p.y >= top && p.y < bottom; }
+    constexpr bool pointInside(const CPoint& p) const {
+        return p.x >= left && p.x < right && p.y >= top && p.y < bottom;
+    }
     // Whether the two rectangles share at least one pixel.
     constexpr bool rectOverlap(const CRect& r) const {
         return !isEmpty() && !r.isEmpty() && r.left < right && left < r.right && r.top < bottom && top < r.bottom;

@@ -9,7 +9,8 @@
 
 namespace {
 bool covers(const CRect& outer, const CRect& inner) {
-    return outer.left <= inner.left && outer.top <= inner.top && outer.right >= inner.right && outer.bottom >= inner.bottom;
+    return outer.left <= inner.left && outer.top <= inner.top && outer.right >= inner.right &&
+           outer.bottom >= inner.bottom;
 }
 bool handledPress(CMouseEventResult r) {
     return r == kMouseEventHandled || r == kMouseDownEventHandledButDontNeedMovedOrUpEvents;

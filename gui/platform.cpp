@@ -15,17 +15,13 @@ PlatformKind getPlatformKind() { return currentKind; }
 
 std::unique_ptr<PlatformWindow> createPlatformWindow(PlatformFrame& frame, void* parent, CCoord width, CCoord height) {
     switch (currentKind) {
-        case PlatformKind::Headless:
-            return createHeadlessWindow(frame, width, height);
+        case PlatformKind::Headless: return createHeadlessWindow(frame, width, height);
 #ifdef QV_GUI_HAVE_X11
-        case PlatformKind::X11:
-            return createX11Window(frame, parent, width, height);
+        case PlatformKind::X11: return createX11Window(frame, parent, width, height);
 #endif
 #ifdef QV_GUI_HAVE_WIN32
-        case PlatformKind::Win32:
-            return createWin32Window(frame, parent, width, height);
+        case PlatformKind::Win32: return createWin32Window(frame, parent, width, height);
 #endif
-        default:
-            return nullptr;  // no such backend in this build
+        default: return nullptr;  // no such backend in this build
     }
 }

@@ -1,9 +1,8 @@
 // The sans face the kit draws text with, handed in as TrueType bytes by the kit's user,
-// rendered glyph by glyph with FreeType and composited with cairo as masks. The face, its glyph cache and FreeType itself live
-// while something holds a SansFaceUse (every frame does, and a drawing context while it
-// draws text); the last holder frees them all, so nothing of them outlives the library
-// when a host unloads it. cairo's own font machinery is not used, because its caches
-// would keep the face (and the library's bytes it reads) beyond that point.
+// rendered glyph by glyph with FreeType and composited with cairo as masks. The face, its glyph cache and FreeType
+// itself live while something holds a SansFaceUse (every frame does, and a drawing context while it draws text); the
+// last holder frees them all, so nothing of them outlives the library when a host unloads it. cairo's own font
+// machinery is not used, because its caches would keep the face (and the library's bytes it reads) beyond that point.
 #pragma once
 
 #include <cairo.h>

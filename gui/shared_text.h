@@ -23,7 +23,8 @@ public:
     // Keeps at most kCapacity characters.
     void set(const char* text) {
         std::size_t n = 0;
-        for (; text != nullptr && n < kCapacity && text[n] != 0; ++n) chars[n].store(text[n], std::memory_order_relaxed);
+        for (; text != nullptr && n < kCapacity && text[n] != 0; ++n)
+            chars[n].store(text[n], std::memory_order_relaxed);
         for (; n < N; ++n) chars[n].store(0, std::memory_order_relaxed);
     }
     // Writes the text and its NUL into out, which has room for N characters.
@@ -34,7 +35,8 @@ public:
 
 private:
     void assign(const SharedText& other) {
-        for (std::size_t n = 0; n < N; ++n) chars[n].store(other.chars[n].load(std::memory_order_relaxed), std::memory_order_relaxed);
+        for (std::size_t n = 0; n < N; ++n)
+            chars[n].store(other.chars[n].load(std::memory_order_relaxed), std::memory_order_relaxed);
     }
 
     std::array<std::atomic<char>, N> chars{};

@@ -73,8 +73,8 @@ float valueShowing(const ParameterInfo& p, int hertz) {
 }
 
 void scalePoint(std::ostream& out, const char* label, float value, bool& first) {
-    out << (first ? "        lv2:scalePoint " : " ,\n            ") << "[ rdfs:label \"" << label
-        << "\" ; rdf:value " << number(value) << " ]";
+    out << (first ? "        lv2:scalePoint " : " ,\n            ") << "[ rdfs:label \"" << label << "\" ; rdf:value "
+        << number(value) << " ]";
     first = false;
 }
 
@@ -119,7 +119,9 @@ void audioPort(std::ostream& out, std::uint32_t index, bool input, const char* s
         << "        lv2:name \"" << name << "\"\n";
 }
 
-std::string programUri(int program) { return std::string("<") + lv2port::kProgramUriPrefix + std::to_string(program) + ">"; }
+std::string programUri(int program) {
+    return std::string("<") + lv2port::kProgramUriPrefix + std::to_string(program) + ">";
+}
 
 // The presets are for both plug-ins.
 std::string appliesToBoth() {
@@ -136,8 +138,8 @@ std::string manifest() {
             << "> ;\n    rdfs:seeAlso <quorvane.ttl> .\n\n";
     }
     for (int program = 0; program < kNumPrograms; ++program)
-        out << programUri(program) << "\n    a pset:Preset ;\n" << appliesToBoth()
-            << "    rdfs:seeAlso <presets.ttl> .\n\n";
+        out << programUri(program) << "\n    a pset:Preset ;\n"
+            << appliesToBoth() << "    rdfs:seeAlso <presets.ttl> .\n\n";
     return out.str();
 }
 
@@ -186,7 +188,8 @@ std::string presets() {
     out << kPrefixes;
     for (int program = 0; program < kNumPrograms; ++program) {
         const FactoryProgram& record = kFactoryPrograms[program];
-        out << programUri(program) << "\n    a pset:Preset ;\n" << appliesToBoth() << "    rdfs:label \"" << record.name << "\" ;\n    lv2:port";
+        out << programUri(program) << "\n    a pset:Preset ;\n"
+            << appliesToBoth() << "    rdfs:label \"" << record.name << "\" ;\n    lv2:port";
         for (const ParameterInfo& p : kParameters)
             out << (p.index == 0 ? " [\n" : " , [\n") << "        lv2:symbol \"" << symbol(p)
                 << "\" ;\n        pset:value " << number(record.values[p.index]) << "\n    ]";

@@ -38,11 +38,13 @@ std::unique_ptr<Processor> freshProcessor(ChannelLayout layout, float rate, cons
 LV2_Handle instantiate(const LV2_Descriptor* descriptor, double rate, const char*, const LV2_Feature* const*) {
     try {
         auto instance = std::make_unique<Instance>();
-        if (std::strcmp(descriptor->URI, lv2port::kStereoPluginUri) == 0) instance->layout = ChannelLayout::chainPerChannel;
+        if (std::strcmp(descriptor->URI, lv2port::kStereoPluginUri) == 0)
+            instance->layout = ChannelLayout::chainPerChannel;
         instance->sampleRate = static_cast<float>(rate);
         // As the VST effect does when it is built: program "Default" in place before any
         // block, so that only ports the host set elsewhere are handed over.
-        for (int i = 0; i < kNumParams; ++i) instance->handed[i] = std::bit_cast<std::uint32_t>(kFactoryPrograms[0].values[i]);
+        for (int i = 0; i < kNumParams; ++i)
+            instance->handed[i] = std::bit_cast<std::uint32_t>(kFactoryPrograms[0].values[i]);
         instance->processor = freshProcessor(instance->layout, instance->sampleRate, instance->handed);
         return instance.release();
     } catch (...) {

@@ -9,9 +9,9 @@
 enum class Variant : std::uint8_t { mono, stereo };
 
 struct VariantInfo {
-    const char* effectName;  // also the product string
-    char uniqueId[4];        // the host's four-character id
-    const char* libraryName; // the VST library's file name, without ".so"
+    const char* effectName;       // also the product string
+    char uniqueId[4];             // the host's four-character id
+    const char* libraryName;      // the VST library's file name, without ".so"
     const char* firstInputState;  // what Monomode's first state is called
 };
 

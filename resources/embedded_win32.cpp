@@ -13,7 +13,8 @@ EmbeddedData loadResource(int id, const char* type) {
     if (found == nullptr) return {};
     const HGLOBAL loaded = LoadResource(module, found);  // stays for the module's life
     if (loaded == nullptr) return {};
-    return {static_cast<const unsigned char*>(LockResource(loaded)), static_cast<std::size_t>(SizeofResource(module, found))};
+    return {static_cast<const unsigned char*>(LockResource(loaded)),
+            static_cast<std::size_t>(SizeofResource(module, found))};
 }
 
 }  // namespace

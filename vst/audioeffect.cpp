@@ -90,7 +90,9 @@ void AudioEffect::setParameterAutomated(VstInt32 index, float value) {
     reportAutomation(index, value);
 }
 
-void AudioEffect::reportAutomation(VstInt32 index, float value) { callHost(audioMasterAutomate, index, 0, nullptr, value); }
+void AudioEffect::reportAutomation(VstInt32 index, float value) {
+    callHost(audioMasterAutomate, index, 0, nullptr, value);
+}
 
 bool AudioEffect::beginEdit(VstInt32 index) { return callHost(audioMasterBeginEdit, index) != 0; }
 
@@ -160,17 +162,12 @@ VstIntPtr AudioEffect::dispatcher(VstInt32 opcode, VstInt32 index, VstIntPtr val
     auto text = static_cast<char*>(ptr);
     const bool paramIndexOk = static_cast<unsigned>(index) < static_cast<unsigned>(numParams);
     switch (opcode) {
-        case effOpen:
-            open();
-            return 0;
-        case effClose:
-            close();
-            return 1;  // the static entry deletes the object
+        case effOpen: open(); return 0;
+        case effClose: close(); return 1;  // the static entry deletes the object
         case effSetProgram:
             if (fitsInt32(value)) setProgram(static_cast<VstInt32>(value));
             return 0;
-        case effGetProgram:
-            return getProgram();
+        case effGetProgram: return getProgram();
         case effSetProgramName:
             if (text == nullptr) return 0;
             copyString(scratch, text, 255);
@@ -190,15 +187,13 @@ VstIntPtr AudioEffect::dispatcher(VstInt32 opcode, VstInt32 index, VstIntPtr val
             if (opcode == effGetParamName) getParameterName(index, scratch);
             copyString(text, scratch, kVstMaxParamStrLen);
             return 1;
-        case effSetSampleRate:
-            setSampleRate(opt);
-            return 0;
-        case effSetBlockSize:
-            setBlockSize(fitsInt32(value) ? static_cast<VstInt32>(value) : blockSize);
-            return 0;
+        case effSetSampleRate: setSampleRate(opt); return 0;
+        case effSetBlockSize: setBlockSize(fitsInt32(value) ? static_cast<VstInt32>(value) : blockSize); return 0;
         case effMainsChanged:
-            if (value != 0) resume();
-            else suspend();
+            if (value != 0)
+                resume();
+            else
+                suspend();
             return 0;
         case effEditGetRect:
             if (editor == nullptr || ptr == nullptr) return 0;
@@ -214,16 +209,14 @@ VstIntPtr AudioEffect::dispatcher(VstInt32 opcode, VstInt32 index, VstIntPtr val
         case effEditIdle:
             if (editor != nullptr) editor->idle();
             return 0;
-        case effIdentify:
-            return vstFourCC('N', 'v', 'E', 'f');
+        case effIdentify: return vstFourCC('N', 'v', 'E', 'f');
         case effGetChunk:
             if (ptr == nullptr) return 0;
             return getChunk(static_cast<void**>(ptr), index != 0);
         case effSetChunk:
             if (!fitsInt32(value)) return 0;
             return setChunk(ptr, static_cast<VstInt32>(value), index != 0);
-        default:
-            return 0;
+        default: return 0;
     }
 }
 

@@ -22,8 +22,8 @@
 namespace {
 
 constexpr std::size_t kSignalFrames = 1 << 14;  // in and out stay in the L2 cache
-double gBoundNsPerSample = 0.0;  // set by the bound benchmark, which runs first
-double gNoiseNsPerSample[kNumPrograms] = {};  // per program at 44100 Hz in blocks of 512, for the silence case
+double gBoundNsPerSample = 0.0;                 // set by the bound benchmark, which runs first
+double gNoiseNsPerSample[kNumPrograms] = {};    // per program at 44100 Hz in blocks of 512, for the silence case
 
 // Noise at -6 dBFS: uniform, peak 0.5, different on the two channels.
 struct Signal {
@@ -133,8 +133,10 @@ void Automation(benchmark::State& state) {
         // Alternates between two values a hair apart, so that the sound stays the same.
         if (automated) p.setParameter(kGain1, n % 2 == 0 ? gain : std::nextafter(gain, 1.0f));
     });
-    if (!automated) gStaticNsPerSample[program] = ns;
-    else if (gStaticNsPerSample[program] > 0.0) state.counters["x_static"] = ns / gStaticNsPerSample[program];
+    if (!automated)
+        gStaticNsPerSample[program] = ns;
+    else if (gStaticNsPerSample[program] > 0.0)
+        state.counters["x_static"] = ns / gStaticNsPerSample[program];
 }
 
 void automationArgs(benchmark::internal::Benchmark* b) {
@@ -153,8 +155,10 @@ void BlockSize(benchmark::State& state) {
     const std::size_t block = std::size_t(state.range(0));
     const double ns = runChain(state, in, kBlockProgram, 44100.0f, block, [](Processor&, std::size_t) {});
     state.counters["ns_per_call"] = ns * double(block);
-    if (block == 512) gBlock512NsPerSample = ns;
-    else if (gBlock512NsPerSample > 0.0) state.counters["x_512"] = ns / gBlock512NsPerSample;
+    if (block == 512)
+        gBlock512NsPerSample = ns;
+    else if (gBlock512NsPerSample > 0.0)
+        state.counters["x_512"] = ns / gBlock512NsPerSample;
 }
 
 // The stereo plug-in's chain per channel (Monomode in its first state) against the one
@@ -166,9 +170,11 @@ void Channels(benchmark::State& state) {
     const int program = int(state.range(0));
     const int blockIndex = state.range(1) == 64 ? 0 : 1;
     const bool perChannel = state.range(2) != 0;
-    const double ns = runChain(state, in, program, 44100.0f, std::size_t(state.range(1)), [](Processor&, std::size_t) {},
-                               perChannel ? ChannelLayout::chainPerChannel : ChannelLayout::oneChain);
-    if (!perChannel) gOneChainNsPerFrame[program][blockIndex] = ns;
+    const double ns = runChain(
+        state, in, program, 44100.0f, std::size_t(state.range(1)), [](Processor&, std::size_t) {},
+        perChannel ? ChannelLayout::chainPerChannel : ChannelLayout::oneChain);
+    if (!perChannel)
+        gOneChainNsPerFrame[program][blockIndex] = ns;
     else if (gOneChainNsPerFrame[program][blockIndex] > 0.0)
         state.counters["x_one_chain"] = ns / gOneChainNsPerFrame[program][blockIndex];
 }

@@ -104,8 +104,8 @@ struct EditorLikeFrame {
         for (int pass = 0; pass < 2; ++pass)
             for (const CRect& r : panels) addStrip(r, overlayFor(r), 1.0f);
 
-        for (const CRect& r : {CRect(183, 85, 227, 95), CRect(183, 173, 227, 183), CRect(129, 85, 159, 95),
-                               CRect(129, 173, 159, 183)}) {
+        for (const CRect& r :
+             {CRect(183, 85, 227, 95), CRect(183, 173, 227, 183), CRect(129, 85, 159, 95), CRect(129, 173, 159, 183)}) {
             auto* display = new CParamDisplay(r);
             display->setFont(kNormalFontVerySmall);
             display->setBackColor(kBlackCColor);
@@ -131,8 +131,8 @@ struct EditorLikeFrame {
             knobs.push_back(addStrip(r, smallStrip.get(), 0.3f));
         for (const CRect& r : {CRect(179, 20, 227, 68), CRect(179, 108, 227, 156)})
             knobs.push_back(addStrip(r, pointerStrip.get(), 0.5f));
-        for (const CRect& r : {CRect(300, 141, 332, 154), CRect(63, 74, 129, 87), CRect(63, 162, 129, 175),
-                               CRect(297, 92, 335, 105)})
+        for (const CRect& r :
+             {CRect(300, 141, 332, 154), CRect(63, 74, 129, 87), CRect(63, 162, 129, 175), CRect(297, 92, 335, 105)})
             addStrip(r, selector.get(), 0.5f);
         for (const CRect& r : {CRect(273, 25, 306, 40), CRect(49, 57, 83, 72), CRect(49, 25, 82, 40),
                                CRect(49, 113, 82, 128), CRect(49, 41, 85, 56), CRect(49, 129, 85, 144)}) {
@@ -322,8 +322,8 @@ int main(int argc, char** argv) {
     const auto report = [&](const char* label, const char* fullName, const char* knobName) {
         if (!s.count(fullName) || !s.count(knobName) || !s.count("BM_CopyWholeImage")) return;
         const double full = s.at(fullName), knob = s.at(knobName), copy = s.at("BM_CopyWholeImage");
-        std::printf("\n%s: full repaint %.1f us, one knob %.1f us, image copy %.1f us\n", label, full * 1e6,
-                    knob * 1e6, copy * 1e6);
+        std::printf("\n%s: full repaint %.1f us, one knob %.1f us, image copy %.1f us\n", label, full * 1e6, knob * 1e6,
+                    copy * 1e6);
         std::printf("  one-knob repaint / full repaint = %.1f %% (goal <= 5 %%): %s\n", 100.0 * knob / full,
                     knob <= 0.05 * full ? "met" : "MISSED");
         std::printf("  full repaint / image copy = %.1f (goal <= 10): %s\n", full / copy,
@@ -332,7 +332,8 @@ int main(int argc, char** argv) {
     report("the plug-in's editor", "BM_EditorFullRepaint", "BM_EditorOneKnobMoved");
     report("generated artwork, every view drawn", "BM_FullRepaint", "BM_OneKnobMoved");
     if (s.count("BM_CopyWholeImageToXWindow"))
-        std::printf("XPutImage of the whole image to a window on Xvfb: %.1f us\n", s.at("BM_CopyWholeImageToXWindow") * 1e6);
+        std::printf("XPutImage of the whole image to a window on Xvfb: %.1f us\n",
+                    s.at("BM_CopyWholeImageToXWindow") * 1e6);
     if (s.count("BM_CopyGain1AreasToXWindow"))
         std::printf("XPutImage of the areas a Gain1 change touches: %.1f us\n",
                     s.at("BM_CopyGain1AreasToXWindow") * 1e6);

@@ -19,9 +19,7 @@ HMODULE kitModule() {
 
 // The class name holds the module's address, so two copies of the library loaded at once
 // (or one reloaded elsewhere) never share a class whose procedure lies in another copy.
-void className(wchar_t (&name)[64]) {
-    wsprintfW(name, L"QuorvaneFrame%p", static_cast<void*>(kitModule()));
-}
+void className(wchar_t (&name)[64]) { wsprintfW(name, L"QuorvaneFrame%p", static_cast<void*>(kitModule())); }
 
 bool registerClass(const wchar_t* name, WNDPROC procedure) {
     WNDCLASSEXW windowClass{};
@@ -45,9 +43,9 @@ std::unique_ptr<Win32Window> Win32Window::open(PlatformFrame& frame, HWND parent
     if (!registerClass(name, &Win32Window::windowProcedure)) return nullptr;
     std::unique_ptr<Win32Window> window(new Win32Window(frame, width, height));
     // WM_CREATE and the first messages already reach the object through the creation data.
-    const HWND made = CreateWindowExW(0, name, L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, 0, 0,
-                                      static_cast<int>(width), static_cast<int>(height), parent, nullptr,
-                                      kitModule(), window.get());
+    const HWND made =
+        CreateWindowExW(0, name, L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, 0, 0, static_cast<int>(width),
+                        static_cast<int>(height), parent, nullptr, kitModule(), window.get());
     if (made == nullptr) return nullptr;
     window->invalidate(CRect(0, 0, width, height));
     return window;
@@ -98,8 +96,7 @@ LRESULT Win32Window::handle(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_PRINTCLIENT:  // a copy into another device context (pictures of the window)
             copyToScreen(reinterpret_cast<HDC>(wParam), CRect(0, 0, width_, height_));
             return 0;
-        case WM_ERASEBKGND:
-            return 1;  // the image covers the whole window
+        case WM_ERASEBKGND: return 1;  // the image covers the whole window
         case WM_LBUTTONDOWN: mouseDown(lParam, kLButton, false); return 0;
         case WM_MBUTTONDOWN: mouseDown(lParam, kMButton, false); return 0;
         case WM_RBUTTONDOWN: mouseDown(lParam, kRButton, false); return 0;
@@ -109,9 +106,7 @@ LRESULT Win32Window::handle(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_LBUTTONUP: mouseUp(lParam, kLButton); return 0;
         case WM_MBUTTONUP: mouseUp(lParam, kMButton); return 0;
         case WM_RBUTTONUP: mouseUp(lParam, kRButton); return 0;
-        case WM_MOUSEMOVE:
-            frame_.platformMouseMoved(clientPoint(lParam), buttonsFromMouseFlags(wParam));
-            return 0;
+        case WM_MOUSEMOVE: frame_.platformMouseMoved(clientPoint(lParam), buttonsFromMouseFlags(wParam)); return 0;
         case WM_MOUSEWHEEL: {
             POINT where{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};  // screen coordinates here
             ScreenToClient(window_, &where);
@@ -134,22 +129,19 @@ LRESULT Win32Window::handle(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_CAPTURECHANGED:
             if (pointerHidden_) showPointer();
             break;
-        case kShowPopupMessage:
-            runPopup();
-            return 0;
+        case kShowPopupMessage: runPopup(); return 0;
         case WM_NCDESTROY:
             // The host destroyed its window, and so ours, before closing the editor.
             SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
             window_ = nullptr;
             break;
-        default:
-            break;
+        default: break;
     }
     return DefWindowProcW(window_, message, wParam, lParam);
 }
 
 void Win32Window::mouseDown(LPARAM where, CButtonState button, bool doubleClick) {
-    SetFocus(window_);  // keys and the wheel come to the editor while it is being used
+    SetFocus(window_);                                 // keys and the wheel come to the editor while it is being used
     if (GetCapture() != window_) SetCapture(window_);  // the drag goes on outside the window
     frame_.platformMouseDown(clientPoint(where), heldModifiers() | button | (doubleClick ? kDoubleClick : 0));
 }

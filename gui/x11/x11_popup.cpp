@@ -74,12 +74,10 @@ std::unique_ptr<X11Popup> X11Popup::open(Display* display, Visual* visual, Color
     attributes.border_pixel = 0;
     attributes.colormap = colormap;
     attributes.event_mask = ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask | KeyPressMask;
-    popup->window_ = XCreateWindow(display, RootWindow(display, screen), at.x, at.y,
-                                   static_cast<unsigned>(popup->width_), static_cast<unsigned>(popup->height_), 0, 24,
-                                   InputOutput, visual,
-                                   CWOverrideRedirect | CWSaveUnder | CWBackPixmap | CWBorderPixel | CWColormap |
-                                       CWEventMask,
-                                   &attributes);
+    popup->window_ = XCreateWindow(
+        display, RootWindow(display, screen), at.x, at.y, static_cast<unsigned>(popup->width_),
+        static_cast<unsigned>(popup->height_), 0, 24, InputOutput, visual,
+        CWOverrideRedirect | CWSaveUnder | CWBackPixmap | CWBorderPixel | CWColormap | CWEventMask, &attributes);
     popup->gc_ = XCreateGC(display, popup->window_, 0, nullptr);
     XMapRaised(display, popup->window_);
     popup->paint();
@@ -155,8 +153,9 @@ void X11Popup::finish(std::int32_t choice) {
 
 void X11Popup::grab(Time time) {
     if (!pointerGrabbed_) {
-        pointerGrabbed_ = XGrabPointer(display_, window_, False, ButtonPressMask | ButtonReleaseMask | PointerMotionMask,
-                                       GrabModeAsync, GrabModeAsync, None, None, time) == GrabSuccess;
+        pointerGrabbed_ =
+            XGrabPointer(display_, window_, False, ButtonPressMask | ButtonReleaseMask | PointerMotionMask,
+                         GrabModeAsync, GrabModeAsync, None, None, time) == GrabSuccess;
     }
     if (!keyboardGrabbed_) {
         keyboardGrabbed_ = XGrabKeyboard(display_, window_, False, GrabModeAsync, GrabModeAsync, time) == GrabSuccess;
@@ -204,14 +203,17 @@ void X11Popup::handle(XEvent& event) {
             char text[8];
             KeySym sym = NoSymbol;
             XLookupString(&event.xkey, text, sizeof text, &sym, nullptr);
-            if (sym == XK_Escape) finish(-1);
-            else if (sym == XK_Up || sym == XK_KP_Up) moveHighlight(-1);
-            else if (sym == XK_Down || sym == XK_KP_Down) moveHighlight(1);
-            else if ((sym == XK_Return || sym == XK_KP_Enter) && choosable(highlighted_)) finish(highlighted_);
+            if (sym == XK_Escape)
+                finish(-1);
+            else if (sym == XK_Up || sym == XK_KP_Up)
+                moveHighlight(-1);
+            else if (sym == XK_Down || sym == XK_KP_Down)
+                moveHighlight(1);
+            else if ((sym == XK_Return || sym == XK_KP_Enter) && choosable(highlighted_))
+                finish(highlighted_);
             break;
         }
-        default:
-            break;
+        default: break;
     }
 }
 

@@ -46,8 +46,10 @@ std::unique_ptr<X11Window> X11Window::open(PlatformFrame& frame, Window parent, 
     std::unique_ptr<X11Window> window(new X11Window(frame, display, width, height));
     if (!window->create(parent)) {
         constinit static FailurePlace notCreated("X11 window");
-        notCreated.report(kInstead, "the window could not be made in parent 0x%lx (no 24-bit TrueColor visual, or "
-                          "the parent is gone)", static_cast<unsigned long>(parent));
+        notCreated.report(kInstead,
+                          "the window could not be made in parent 0x%lx (no 24-bit TrueColor visual, or "
+                          "the parent is gone)",
+                          static_cast<unsigned long>(parent));
         return nullptr;  // the destructor frees what was made
     }
     return window;
@@ -202,17 +204,12 @@ void X11Window::dispatch(XEvent& event) {
         case MotionNotify:
             frame_.platformMouseMoved(CPoint(event.xmotion.x, event.xmotion.y), buttonsFromState(event.xmotion.state));
             break;
-        case KeyPress:
-            frame_.platformKeyDown(keyFromEvent(event.xkey));
-            break;
-        case KeyRelease:
-            frame_.platformKeyUp(keyFromEvent(event.xkey));
-            break;
+        case KeyPress: frame_.platformKeyDown(keyFromEvent(event.xkey)); break;
+        case KeyRelease: frame_.platformKeyUp(keyFromEvent(event.xkey)); break;
         case DestroyNotify:
             if (event.xdestroywindow.window == window_) windowGone_ = true;
             break;
-        default:
-            break;
+        default: break;
     }
 }
 

@@ -63,12 +63,12 @@ private:
     Colormap colormap_ = None;
     bool ownColormap_ = false;
     Window window_ = None;
-    bool windowGone_ = false;  // the host destroyed its window (and so ours) before close
+    bool windowGone_ = false;      // the host destroyed its window (and so ours) before close
     bool connectionLost_ = false;  // the server went away: no request but closing from here on
     GC gc_ = nullptr;
     Cursor invisibleCursor_ = None;
     bool pointerHidden_ = false;
-    DirtyRegion dirty_;  // what changed since the last copy to the screen
+    DirtyRegion dirty_;           // what changed since the last copy to the screen
     std::vector<XEvent> events_;  // read first, then dispatched
     std::unique_ptr<X11Popup> popup_;
     // For the kit's double-click bit.

@@ -65,10 +65,10 @@ TEST(BitmapManager, ImagesHaveTheSizesOfTheArtwork) {
     const struct {
         long id;
         CCoord width, height;
-    } sizes[] = {{bmpBackground, 409, 273}, {bmpKnobGain, 56, 11088}, {bmpKnobDry, 60, 11880},
-                 {bmpKnobSmall, 33, 5160},  {bmpPointer, 48, 9552},   {bmpSelectMono, 38, 39},
-                 {bmpHelpPicture, 361, 264}, {bmpEmpty, 9, 9},        {bmpManualLink, 138, 146},
-                 {bmpSelectStereo, 38, 39}, {bmpStereoMark, 46, 12}};
+    } sizes[] = {{bmpBackground, 409, 273},  {bmpKnobGain, 56, 11088}, {bmpKnobDry, 60, 11880},
+                 {bmpKnobSmall, 33, 5160},   {bmpPointer, 48, 9552},   {bmpSelectMono, 38, 39},
+                 {bmpHelpPicture, 361, 264}, {bmpEmpty, 9, 9},         {bmpManualLink, 138, 146},
+                 {bmpSelectStereo, 38, 39},  {bmpStereoMark, 46, 12}};
     for (const auto& s : sizes) {
         EXPECT_EQ(manager->getBitmap(s.id)->getWidth(), s.width) << s.id;
         EXPECT_EQ(manager->getBitmap(s.id)->getHeight(), s.height) << s.id;

@@ -31,7 +31,7 @@ TEST_F(SimpleButtonTest, PressReportsOneSlidingOffAndBackReportsEachCrossingRele
     ASSERT_EQ(listener.changes.size(), 1u);
     EXPECT_EQ(listener.changes[0], std::make_pair(26, 1.0f));
     EXPECT_EQ(pixel(20, 15), stripPixel(1));  // repainted at once
-    window->mouseMove(25, 16, kLButton);       // stays inside
+    window->mouseMove(25, 16, kLButton);      // stays inside
     EXPECT_EQ(listener.changes.size(), 1u);
     window->mouseMove(60, 16, kLButton);
     window->mouseMove(70, 16, kLButton);
@@ -134,8 +134,10 @@ TEST_F(SelectButtonTest, FrameFollowsTheValueClampedOnDraw) {
         int frame;
         float afterDraw;
     } cases[] = {// the thresholds are compared in double: 0.333f lies just above 0.333
-                 {0.0f, 0, 0.0f},    {0.334f, 1, 0.334f}, {0.668f, 2, 0.668f}, {0.5f, 1, 0.5f},
-                 {1.2f, 2, 1.0f},    {-0.3f, 0, 0.0f},    {0.333f, 1, 0.333f}, {0.665f, 2, 0.665f},
+                 {0.0f, 0, 0.0f},       {0.334f, 1, 0.334f},
+                 {0.668f, 2, 0.668f},   {0.5f, 1, 0.5f},
+                 {1.2f, 2, 1.0f},       {-0.3f, 0, 0.0f},
+                 {0.333f, 1, 0.333f},   {0.665f, 2, 0.665f},
                  {0.6649f, 1, 0.6649f}, {std::nextafter(0.333f, 0.0f), 0, std::nextafter(0.333f, 0.0f)}};
     for (const auto& c : cases) {
         select->setValue(c.value);

@@ -42,8 +42,9 @@ TEST_F(MouseKnobTest, FrameChoiceRoundsDownAndDrawsThatFrame) {
     const struct {
         float value;
         int frame;
-    } cases[] = {{0.0f, 0}, {0.5f, 98}, {0.999f, 196}, {1.0f, 197}, {-0.1f, 0},
-                 {std::numeric_limits<float>::quiet_NaN(), 0}, {1.5f, 197}, {0.0001f, 0}};
+    } cases[] = {{0.0f, 0},   {0.5f, 98},  {0.999f, 196},
+                 {1.0f, 197}, {-0.1f, 0},  {std::numeric_limits<float>::quiet_NaN(), 0},
+                 {1.5f, 197}, {0.0001f, 0}};
     for (const auto& c : cases) {
         knob->setValue(c.value);
         EXPECT_EQ(knob->frameOffset(), c.frame * 56) << c.value;

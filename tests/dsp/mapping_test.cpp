@@ -137,9 +137,10 @@ TEST(Mapping, HighpassPoleStaysInsideTheUnitCircle) {
         float value;
         double coef;
     };
-    for (const Case c : {Case{-1.0f, kHighpassMaxCoef}, Case{1e30f, -kHighpassMaxCoef},
-                         Case{std::numeric_limits<float>::infinity(), -std::numeric_limits<double>::infinity()},
-                         Case{-0.1f, 1.0 - (600.0 * double(-0.1f) + 95.0) / 44100.0}, Case{2.0f, 1.0 - 1295.0 / 44100.0}}) {
+    for (const Case c :
+         {Case{-1.0f, kHighpassMaxCoef}, Case{1e30f, -kHighpassMaxCoef},
+          Case{std::numeric_limits<float>::infinity(), -std::numeric_limits<double>::infinity()},
+          Case{-0.1f, 1.0 - (600.0 * double(-0.1f) + 95.0) / 44100.0}, Case{2.0f, 1.0 - 1295.0 / 44100.0}}) {
         p->setParameter(kHighpass, c.value);
         EXPECT_EQ(p->derived().highpassCoef, c.coef) << c.value;
     }
@@ -217,17 +218,17 @@ TEST(Mapping, SwitchThresholds) {
         std::int32_t mode;
     };
     const Case cases[] = {
-        {kMonomode, 0.334f, 1}, {kMonomode, 0.668f, 2}, {kMonomode, 1.0f, 3},  {kMonomode, 2.0f, 6},
-        {kEmpmode, 0.334f, 1},  {kEmpmode, 0.668f, 2},  {kEmpmode, 1.0f, 3},   {kEmpmode2, 0.334f, 1},
+        {kMonomode, 0.334f, 1}, {kMonomode, 0.668f, 2}, {kMonomode, 1.0f, 3},   {kMonomode, 2.0f, 6},
+        {kEmpmode, 0.334f, 1},  {kEmpmode, 0.668f, 2},  {kEmpmode, 1.0f, 3},    {kEmpmode2, 0.334f, 1},
         {kEmpmode2, 0.668f, 2}, {kEmpmode2, 1.0f, 3},   {kEmpmode1, 0.333f, 0}, {kEmpmode1, 0.334f, 1},
-        {kEmpmode1, 0.666f, 1}, {kEmpmode1, 0.668f, 2}, {kEmpmode1, 1.0f, 3},  {kDrivemod, 0.999f, 0},
+        {kEmpmode1, 0.666f, 1}, {kEmpmode1, 0.668f, 2}, {kEmpmode1, 1.0f, 3},   {kDrivemod, 0.999f, 0},
         {kDrivemod, 1.0f, 1},
     };
     for (const auto& c : cases) {
         p->setParameter(c.index, c.value);
         const auto d = p->derived();
-        const std::int32_t got = c.index == kMonomode  ? d.channelMode
-                                 : c.index == kEmpmode ? d.empMode
+        const std::int32_t got = c.index == kMonomode   ? d.channelMode
+                                 : c.index == kEmpmode  ? d.empMode
                                  : c.index == kEmpmode1 ? d.emp1Mode
                                  : c.index == kEmpmode2 ? d.emp2Mode
                                                         : d.outputStage.driveMode;
@@ -262,10 +263,18 @@ TEST(Routing, SoloAndBypassTable) {
         float soloPath, hold1, hold2;
     };
     const Case cases[] = {
-        {0, 0, 0, 0, 0, 0, 0},       {0, 0, 1, 0, 0, 1, 0},       {0, 0, 0, 1, 0, 0, 1},
-        {1, 0, 0, 0, 1, 0, 1},       {0, 1, 0, 0, 1, 1, 0},       {1, 1, 0, 0, 1, 0, 0},
-        {1, 0, 1, 1, 1, 0, 1},       {0, 1, 1, 1, 1, 1, 0},       {1, 1, 1, 1, 1, 0, 0},
-        {0.5f, 0, 0, 0, 1, 0, 0},    {0, 0.5f, 0, 0, 0, 0, 0},    {0, 0, 0.3f, 0, 0, 0.3f, 0},
+        {0, 0, 0, 0, 0, 0, 0},
+        {0, 0, 1, 0, 0, 1, 0},
+        {0, 0, 0, 1, 0, 0, 1},
+        {1, 0, 0, 0, 1, 0, 1},
+        {0, 1, 0, 0, 1, 1, 0},
+        {1, 1, 0, 0, 1, 0, 0},
+        {1, 0, 1, 1, 1, 0, 1},
+        {0, 1, 1, 1, 1, 1, 0},
+        {1, 1, 1, 1, 1, 0, 0},
+        {0.5f, 0, 0, 0, 1, 0, 0},
+        {0, 0.5f, 0, 0, 0, 0, 0},
+        {0, 0, 0.3f, 0, 0, 0.3f, 0},
         {0.5f, 0, 0.3f, 0.7f, 1, 0.3f, 0.7f},
     };
     for (const auto& c : cases) {

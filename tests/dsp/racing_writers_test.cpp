@@ -45,8 +45,7 @@ int trialsWithStaleCoefficients(const Race& race, int trials) {
         auto writer = [&](const Writer& write, std::uint32_t seed) {
             std::mt19937 rng(seed);
             waiting.fetch_sub(1);
-            while (waiting.load() != 0) {
-            }
+            while (waiting.load() != 0) {}
             for (int n = 0; n < 8; ++n) write(*p, rng);
             running.fetch_sub(1);
         };

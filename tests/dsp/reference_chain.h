@@ -18,23 +18,61 @@ public:
         const double v = value;
         switch (i) {
             case kMonomode: channelMode = trunc32(3.0 * v); break;
-            case kEmp: empAmount = (v * v) * 3.0; updateEmphasis(); break;
-            case kEmpmode: empMode = trunc32(3.0 * v); updateEmphasis(); break;
-            case kHighpass: highpassCoef = limitHighpassCoef(1.0 - (600.0 * v + 95.0) / double(processSampleRate)); break;
+            case kEmp:
+                empAmount = (v * v) * 3.0;
+                updateEmphasis();
+                break;
+            case kEmpmode:
+                empMode = trunc32(3.0 * v);
+                updateEmphasis();
+                break;
+            case kHighpass:
+                highpassCoef = limitHighpassCoef(1.0 - (600.0 * v + 95.0) / double(processSampleRate));
+                break;
             case kOutvol: outputGain = value == 1.0f ? 0.5 : 1.0; break;
             case kDrivemod: o.driveMode = trunc32(v); break;
-            case kFlip: s1.flipMix = -v; s1.flipNorm = 1.0 / (v + 1.0); break;
-            case kBypass1: case kSolo1: case kBypass2: case kSolo2: updateRouting(); break;
-            case kEmp1: emp1Amount = 20.0 * v; updateEmphasis1(); break;
-            case kEmpmode1: emp1Mode = trunc32(3.0 * v); updateEmphasis1(); break;
+            case kFlip:
+                s1.flipMix = -v;
+                s1.flipNorm = 1.0 / (v + 1.0);
+                break;
+            case kBypass1:
+            case kSolo1:
+            case kBypass2:
+            case kSolo2: updateRouting(); break;
+            case kEmp1:
+                emp1Amount = 20.0 * v;
+                updateEmphasis1();
+                break;
+            case kEmpmode1:
+                emp1Mode = trunc32(3.0 * v);
+                updateEmphasis1();
+                break;
             case kGain1: gain1Factor = (v - 0.5) * 2.0; break;
-            case kFreq1: freq1Norm = norm(v); tune(s1, freq1Norm); break;
-            case kDyn1: s1.dynCubic = ((729.0 * v) * v) * v; s1.dynLinear = 9.0 / (v * 8.0 + 1.0); break;
-            case kEmp2: emp2Amount = 5.0 * v; updateEmphasis2(); break;
-            case kEmpmode2: emp2Mode = trunc32(3.0 * v); updateEmphasis2(); break;
+            case kFreq1:
+                freq1Norm = norm(v);
+                tune(s1, freq1Norm);
+                break;
+            case kDyn1:
+                s1.dynCubic = ((729.0 * v) * v) * v;
+                s1.dynLinear = 9.0 / (v * 8.0 + 1.0);
+                break;
+            case kEmp2:
+                emp2Amount = 5.0 * v;
+                updateEmphasis2();
+                break;
+            case kEmpmode2:
+                emp2Mode = trunc32(3.0 * v);
+                updateEmphasis2();
+                break;
             case kGain2: gain2Factor = (v - 0.5) * 8.0; break;
-            case kFreq2: freq2Norm = norm(v); tune(s2, freq2Norm); break;
-            case kDyn2: s2.dynCubic = ((729.0 * v) * v) * v; s2.dynLinear = 9.0 / (v * 8.0 + 1.0); break;
+            case kFreq2:
+                freq2Norm = norm(v);
+                tune(s2, freq2Norm);
+                break;
+            case kDyn2:
+                s2.dynCubic = ((729.0 * v) * v) * v;
+                s2.dynLinear = 9.0 / (v * 8.0 + 1.0);
+                break;
             default: break;
         }
     }
@@ -83,7 +121,8 @@ public:
                 sampleLeft = r;
             processSample();
             sampleRight = sampleLeft;
-            const float out = std::isfinite(float(sampleLeft)) ? float(sampleLeft) : 0.0f;  // never NaN or inf to the host
+            const float out =
+                std::isfinite(float(sampleLeft)) ? float(sampleLeft) : 0.0f;  // never NaN or inf to the host
             outL[i] = out;
             outR[i] = out;
         }
@@ -129,20 +168,29 @@ private:
         s.inputGain = (c * c) * (0.35013 * (c * c));
     }
     void updateEmphasis() {
-        if (empMode == 0) empCubic = 0.00001;
-        else if (empMode == 1) empCubic = 0.00001 + empAmount;
-        else empCubic = 0.00001 - empAmount;
+        if (empMode == 0)
+            empCubic = 0.00001;
+        else if (empMode == 1)
+            empCubic = 0.00001 + empAmount;
+        else
+            empCubic = 0.00001 - empAmount;
     }
     void updateEmphasis1() { s1.emphasis = emp1Mode == 0 ? 0.0 : (emp1Mode == 1 ? emp1Amount : -emp1Amount); }
     void updateEmphasis2() { s2.emphasis = emp2Mode == 0 ? 0.0 : (emp2Mode == 1 ? emp2Amount : -emp2Amount); }
     void updateRouting() {
         soloPath = (live[kSolo1] != 0.0f || live[kSolo2] == 1.0f) ? 1.0f : 0.0f;
-        if (live[kSolo1] == 1.0f) holdStage1 = 0.0f;
-        else if (live[kSolo2] == 1.0f) holdStage1 = 1.0f;
-        else holdStage1 = live[kBypass1];
-        if (live[kSolo2] == 1.0f) holdStage2 = 0.0f;
-        else if (live[kSolo1] == 1.0f) holdStage2 = 1.0f;
-        else holdStage2 = live[kBypass2];
+        if (live[kSolo1] == 1.0f)
+            holdStage1 = 0.0f;
+        else if (live[kSolo2] == 1.0f)
+            holdStage1 = 1.0f;
+        else
+            holdStage1 = live[kBypass1];
+        if (live[kSolo2] == 1.0f)
+            holdStage2 = 0.0f;
+        else if (live[kSolo1] == 1.0f)
+            holdStage2 = 1.0f;
+        else
+            holdStage2 = live[kBypass2];
     }
 
     static double ladder(Ladder& s, double v) {
@@ -195,14 +243,18 @@ private:
         if (holdStage1 == 0.0f) stage1Out = stage1Update(h);
         if (holdStage2 == 0.0f) stage2Out = stage2Update(stage1Out + h);
         double v;
-        if (soloPath != 0.0f) v = stage2Out + stage1Out;
-        else v = (stage2Out + stage1Out) + (h * (h * h)) * empCubic;
+        if (soloPath != 0.0f)
+            v = stage2Out + stage1Out;
+        else
+            v = (stage2Out + stage1Out) + (h * (h * h)) * empCubic;
         const double w = outputUpdate(v);
         const double z = highpassCoef * dcBlockPrev + ((w - 1e-10) - shaperPrev);
         shaperPrev = w;
         dcBlockPrev = z;
-        if (soloPath != 0.0f) sampleLeft = z * outputGain;
-        else sampleLeft = (x * double(live[kDry]) + z) * outputGain;
+        if (soloPath != 0.0f)
+            sampleLeft = z * outputGain;
+        else
+            sampleLeft = (x * double(live[kDry]) + z) * outputGain;
     }
 
     bool programMuteActive = false;

@@ -52,9 +52,7 @@ TEST(LadderCore, OutputStageAt44100HasUnityDcGain) {
 }
 
 // A stage-1 coefficient set under which the update returns 0.0001 + u on its first call.
-Stage1Coefficients transparentStage1(double flip) {
-    return {0.0, 1.0, 0.0, -flip, 1.0 / (flip + 1.0), 0.0, 0.0, 1.0};
-}
+Stage1Coefficients transparentStage1(double flip) { return {0.0, 1.0, 0.0, -flip, 1.0 / (flip + 1.0), 0.0, 0.0, 1.0}; }
 
 TEST(Stage1, HalfWaveAndFlipFold) {
     struct Case {

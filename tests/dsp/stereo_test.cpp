@@ -24,9 +24,9 @@ struct Write {
 // Changes that reach every part of the chain: tuning, shapes, routing, the bypasses, the
 // output stage's drive, a program change with its mute.
 const std::vector<Write> kAutomation = {
-    {301, kGain1, 0.9f},   {517, kFreq2, 0.15f},  {700, kSolo1, 1.0f},    {811, kSolo1, 0.0f},
-    {812, kBypass2, 1.0f}, {990, kBypass2, 0.0f}, {1003, kDrivemod, 1.0f}, {1201, kBypass, 1.0f},
-    {1210, kBypass, 0.0f}, {1333, kFlip, 0.6f},   {1500, -1, 4.0f},       {1777, kDyn1, 0.8f},
+    {301, kGain1, 0.9f},     {517, kFreq2, 0.15f},  {700, kSolo1, 1.0f},     {811, kSolo1, 0.0f},
+    {812, kBypass2, 1.0f},   {990, kBypass2, 0.0f}, {1003, kDrivemod, 1.0f}, {1201, kBypass, 1.0f},
+    {1210, kBypass, 0.0f},   {1333, kFlip, 0.6f},   {1500, -1, 4.0f},        {1777, kDyn1, 0.8f},
     {2049, kHighpass, 0.7f}, {2300, kOutvol, 1.0f}, {2601, -1, 7.0f},
 };
 
@@ -131,7 +131,8 @@ TEST(StereoLayout, LeftAndRightStatesAreTheOneChainsAndSwitchingBackContinues) {
         }
     Automated stereo(ChannelLayout::chainPerChannel, kLeft, 2, 44100.0f, in.size());
     Automated one(ChannelLayout::oneChain, kLeft, 2, 44100.0f, in.size());
-    const std::vector<Write> toStereoAndBack = {{777, kMonomode, 0.0f}, {1400, kMonomode, kLeft}, {1601, kMonomode, 0.0f}};
+    const std::vector<Write> toStereoAndBack = {
+        {777, kMonomode, 0.0f}, {1400, kMonomode, kLeft}, {1601, kMonomode, 0.0f}};
     stereo.process(in, 128, toStereoAndBack);
     one.process(in, 128, {});
     EXPECT_EQ(firstDifference(stereo.out.left, one.out.left), -1);

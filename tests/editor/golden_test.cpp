@@ -70,9 +70,9 @@ TEST_F(EditorTest, TheEdgeStripsShowTheBackgroundFromTheFirstPaint) {
     long differing = 0;
     for (int y = 0; y < 273; ++y) {
         const auto* shown = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(image) +
-                                                                     y * cairo_image_surface_get_stride(image));
+                                                                   y * cairo_image_surface_get_stride(image));
         const auto* wanted = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(background) +
-                                                                      y * cairo_image_surface_get_stride(background));
+                                                                    y * cairo_image_surface_get_stride(background));
         for (int x = 0; x < 409; ++x)
             if ((x < 12 || x >= 397) && shown[x] != wanted[x]) ++differing;
     }

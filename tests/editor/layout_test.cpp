@@ -56,7 +56,8 @@ TEST(FaceLayout, EveryStripViewIsOneFrameOfItsImage) {
     // The catcher is the help picture grown by 20 pixels, moved 12 to the right; the panel
     // meets the window's right and bottom edges.
     const CBitmap* help = images->getBitmap(bmpHelpPicture);
-    EXPECT_EQ(faceRect(FaceView::buttonHelpClose), (FaceRect{12, 0, 12 + help->getWidth() + 20, help->getHeight() + 20}));
+    EXPECT_EQ(faceRect(FaceView::buttonHelpClose),
+              (FaceRect{12, 0, 12 + help->getWidth() + 20, help->getHeight() + 20}));
     EXPECT_EQ(faceRect(FaceView::helpPanel).right, kFaceWidth);
     EXPECT_EQ(faceRect(FaceView::helpPanel).bottom, kFaceHeight);
     releaseBitmapManager();
@@ -65,12 +66,18 @@ TEST(FaceLayout, EveryStripViewIsOneFrameOfItsImage) {
 // The artwork draws the second band as the first one moved down.
 TEST(FaceLayout, TheSecondBandIsTheFirstMovedDown) {
     const std::pair<FaceView, FaceView> pairs[] = {
-        {FaceView::tintBand1, FaceView::tintBand2},         {FaceView::shadeBand1, FaceView::shadeBand2},
-        {FaceView::displayFreq1, FaceView::displayFreq2},   {FaceView::displayGain1, FaceView::displayGain2},
-        {FaceView::knobGain1, FaceView::knobGain2},         {FaceView::pointerGain1, FaceView::pointerGain2},
-        {FaceView::knobDyn1, FaceView::knobDyn2},           {FaceView::knobEmp1, FaceView::knobEmp2},
-        {FaceView::selectEmpmode1, FaceView::selectEmpmode2}, {FaceView::knobFreq1, FaceView::knobFreq2},
-        {FaceView::buttonBypass1, FaceView::buttonBypass2}, {FaceView::buttonSolo1, FaceView::buttonSolo2},
+        {FaceView::tintBand1, FaceView::tintBand2},
+        {FaceView::shadeBand1, FaceView::shadeBand2},
+        {FaceView::displayFreq1, FaceView::displayFreq2},
+        {FaceView::displayGain1, FaceView::displayGain2},
+        {FaceView::knobGain1, FaceView::knobGain2},
+        {FaceView::pointerGain1, FaceView::pointerGain2},
+        {FaceView::knobDyn1, FaceView::knobDyn2},
+        {FaceView::knobEmp1, FaceView::knobEmp2},
+        {FaceView::selectEmpmode1, FaceView::selectEmpmode2},
+        {FaceView::knobFreq1, FaceView::knobFreq2},
+        {FaceView::buttonBypass1, FaceView::buttonBypass2},
+        {FaceView::buttonSolo1, FaceView::buttonSolo2},
         {FaceView::washBand1, FaceView::washBand2},
     };
     for (auto [first, second] : pairs) {
@@ -166,7 +173,8 @@ TEST_F(EditorTest, TheStereoFaceAddsItsMarkAndItsInputStrip) {
 
 TEST_F(EditorTest, DisplaysAndMenusTakeTheTextSettings) {
     open();
-    for (int row : {rowDisplayFreq1, rowDisplayFreq2, rowDisplayGain1, rowDisplayGain2, rowMenuPrograms, rowMenuOptions}) {
+    for (int row :
+         {rowDisplayFreq1, rowDisplayFreq2, rowDisplayGain1, rowDisplayGain2, rowMenuPrograms, rowMenuOptions}) {
         SCOPED_TRACE("row " + std::to_string(row));
         auto* d = viewAs<CParamDisplay>(row);
         EXPECT_EQ(d->getFont(), kNormalFontVerySmall);
@@ -298,13 +306,27 @@ TEST_F(EditorTest, OtherViewsTakeTheParameterValues) {
     effect->setProgram(3);
     open();
     const std::pair<int, int> rows[] = {
-        {rowKnobGain1, kGain1},   {rowKnobGain2, kGain2},       {rowPointerGain1, kGain1},
-        {rowPointerGain2, kGain2}, {rowKnobDry, kDry},          {rowKnobDyn1, kDyn1},
-        {rowKnobDyn2, kDyn2},     {rowKnobEmp, kEmp},           {rowKnobEmp1, kEmp1},
-        {rowKnobEmp2, kEmp2},     {rowSelectEmpmode, kEmpmode}, {rowSelectEmpmode1, kEmpmode1},
-        {rowSelectEmpmode2, kEmpmode2}, {rowKnobFreq1, kFreq1}, {rowKnobFreq2, kFreq2},
-        {rowButtonBypass, kBypass}, {rowSelectMonomode, kMonomode}, {rowButtonFlip, kFlip},
-        {rowButtonBypass1, kBypass1}, {rowButtonBypass2, kBypass2}, {rowButtonSolo1, kSolo1},
+        {rowKnobGain1, kGain1},
+        {rowKnobGain2, kGain2},
+        {rowPointerGain1, kGain1},
+        {rowPointerGain2, kGain2},
+        {rowKnobDry, kDry},
+        {rowKnobDyn1, kDyn1},
+        {rowKnobDyn2, kDyn2},
+        {rowKnobEmp, kEmp},
+        {rowKnobEmp1, kEmp1},
+        {rowKnobEmp2, kEmp2},
+        {rowSelectEmpmode, kEmpmode},
+        {rowSelectEmpmode1, kEmpmode1},
+        {rowSelectEmpmode2, kEmpmode2},
+        {rowKnobFreq1, kFreq1},
+        {rowKnobFreq2, kFreq2},
+        {rowButtonBypass, kBypass},
+        {rowSelectMonomode, kMonomode},
+        {rowButtonFlip, kFlip},
+        {rowButtonBypass1, kBypass1},
+        {rowButtonBypass2, kBypass2},
+        {rowButtonSolo1, kSolo1},
         {rowButtonSolo2, kSolo2},
     };
     for (auto [row, index] : rows) EXPECT_EQ(control(row)->getValue(), effect->getParameter(index)) << row;

@@ -116,8 +116,8 @@ TEST(DesktopOpener, StartsXdgOpenWithThePathAndNoHostDescriptorAndLeavesNoChild)
         // Records its arguments and whether the host's descriptor 77 reached it.
         std::ofstream script(dir / "xdg-open");
         script << "#!/bin/sh\nif [ -e /proc/self/fd/77 ]; then fd=inherited; else fd=closed; fi\n"
-               << "printf '%s\\n' \"$#:$1:$fd\" > '" << seen.string() << ".tmp'\nmv '" << seen.string()
-               << ".tmp' '" << seen.string() << "'\n";
+               << "printf '%s\\n' \"$#:$1:$fd\" > '" << seen.string() << ".tmp'\nmv '" << seen.string() << ".tmp' '"
+               << seen.string() << "'\n";
     }
     std::filesystem::permissions(dir / "xdg-open", std::filesystem::perms::owner_all);
     const char* oldPath = std::getenv("PATH");

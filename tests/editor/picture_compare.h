@@ -20,8 +20,10 @@ inline long differingPixels(cairo_surface_t* a, cairo_surface_t* b) {
     cairo_surface_flush(b);
     long count = 0;
     for (int y = 0; y < h; ++y) {
-        const auto* ra = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(a) + y * cairo_image_surface_get_stride(a));
-        const auto* rb = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(b) + y * cairo_image_surface_get_stride(b));
+        const auto* ra = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(a) +
+                                                                y * cairo_image_surface_get_stride(a));
+        const auto* rb = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(b) +
+                                                                y * cairo_image_surface_get_stride(b));
         for (int x = 0; x < w; ++x) {
             for (int shift = 0; shift < 32; shift += 8) {
                 const int ca = static_cast<int>((ra[x] >> shift) & 0xFF);

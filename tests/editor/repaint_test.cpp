@@ -20,9 +20,8 @@ std::vector<unsigned char> pixels(cairo_surface_t* image) {
 
 std::vector<CRect> sorted(const DirtyRegion& region) {
     std::vector<CRect> areas(region.begin(), region.end());
-    std::sort(areas.begin(), areas.end(), [](const CRect& a, const CRect& b) {
-        return a.top != b.top ? a.top < b.top : a.left < b.left;
-    });
+    std::sort(areas.begin(), areas.end(),
+              [](const CRect& a, const CRect& b) { return a.top != b.top ? a.top < b.top : a.left < b.left; });
     return areas;
 }
 

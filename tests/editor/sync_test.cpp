@@ -151,8 +151,9 @@ TEST_F(EditorTest, FrequencyDisplaysShowWholeHertz) {
 
     char text[256];
     const std::pair<float, const char*> texts[] = {
-        {1378.1f, "1378 Hz"}, {10000.0f, "10000 Hz"}, {-3.9f, "-3 Hz"},
-        {std::numeric_limits<float>::quiet_NaN(), "0 Hz"}, {1e30f, "2147483647 Hz"},
+        {1378.1f, "1378 Hz"},     {10000.0f, "10000 Hz"},
+        {-3.9f, "-3 Hz"},         {std::numeric_limits<float>::quiet_NaN(), "0 Hz"},
+        {1e30f, "2147483647 Hz"},
     };
     for (auto [value, want] : texts) {
         GUIEditor::convertHz(value, text);
@@ -201,12 +202,24 @@ TEST_F(EditorTest, IndicesWithoutViewsChangeNothing) {
 TEST_F(EditorTest, EveryParameterReachesItsViews) {
     open();
     const std::pair<int, int> rows[] = {
-        {kBypass, rowButtonBypass},  {kMonomode, rowSelectMonomode}, {kDry, rowKnobDry},
-        {kEmp, rowKnobEmp},          {kFlip, rowButtonFlip},         {kBypass1, rowButtonBypass1},
-        {kSolo1, rowButtonSolo1},    {kEmp1, rowKnobEmp1},           {kEmpmode1, rowSelectEmpmode1},
-        {kGain1, rowKnobGain1},      {kGain1, rowPointerGain1},      {kFreq1, rowKnobFreq1},
-        {kDyn1, rowKnobDyn1},        {kBypass2, rowButtonBypass2},   {kSolo2, rowButtonSolo2},
-        {kEmpmode2, rowSelectEmpmode2}, {kDyn2, rowKnobDyn2},        {kFreq2, rowKnobFreq2},
+        {kBypass, rowButtonBypass},
+        {kMonomode, rowSelectMonomode},
+        {kDry, rowKnobDry},
+        {kEmp, rowKnobEmp},
+        {kFlip, rowButtonFlip},
+        {kBypass1, rowButtonBypass1},
+        {kSolo1, rowButtonSolo1},
+        {kEmp1, rowKnobEmp1},
+        {kEmpmode1, rowSelectEmpmode1},
+        {kGain1, rowKnobGain1},
+        {kGain1, rowPointerGain1},
+        {kFreq1, rowKnobFreq1},
+        {kDyn1, rowKnobDyn1},
+        {kBypass2, rowButtonBypass2},
+        {kSolo2, rowButtonSolo2},
+        {kEmpmode2, rowSelectEmpmode2},
+        {kDyn2, rowKnobDyn2},
+        {kFreq2, rowKnobFreq2},
     };
     for (auto [index, row] : rows) {
         editor->setParameter(index, 0.0f);

@@ -43,7 +43,7 @@ TEST(EditorThreads, NotificationsMeetOpenIdleAndClose) {
         HeadlessWindow* window = headlessWindowOf(editor->getFrame());
         for (int step = 0; step < 10; ++step) {
             editor->idle();
-            window->click(64, 49);  // Solo1
+            window->click(64, 49);                 // Solo1
             window->mouseDown(144, 44, kLButton);  // drag Gain1
             window->mouseMove(144, 30, kLButton);
             window->mouseUp(144, 30, kLButton);

@@ -50,8 +50,8 @@ TEST(Bitmap, RgbaAndRgbImagesDecode) {
 TEST(Bitmap, DamagedDataGivesAnEmptyBitmapThatDrawsNothing) {
     auto good = makeSolidPng(8, 8, {9, 9, 9});
     std::vector<std::vector<unsigned char>> damaged;
-    damaged.push_back({});                                                    // nothing
-    damaged.push_back({'n', 'o', 't', ' ', 'a', ' ', 'p', 'n', 'g', '!'});      // not a PNG
+    damaged.push_back({});                                                           // nothing
+    damaged.push_back({'n', 'o', 't', ' ', 'a', ' ', 'p', 'n', 'g', '!'});           // not a PNG
     damaged.push_back(std::vector<unsigned char>(good.begin(), good.begin() + 8));   // signature only
     damaged.push_back(std::vector<unsigned char>(good.begin(), good.begin() + 40));  // cut in the header
     damaged.push_back(std::vector<unsigned char>(good.begin(), good.end() - 20));    // cut in the data
@@ -79,8 +79,8 @@ TEST(Bitmap, DamagedDataGivesAnEmptyBitmapThatDrawsNothing) {
 
 TEST(Bitmap, KeptBytesThatAreNoPngGiveAnEmptyBitmap) {
     static const unsigned char notPng[] = "not a PNG at all, but long enough for a header";
-    for (const auto& [bytes, size] : {std::pair<const unsigned char*, std::size_t>{nullptr, 0},
-                                      {notPng, sizeof notPng}, {notPng, 4}}) {
+    for (const auto& [bytes, size] :
+         {std::pair<const unsigned char*, std::size_t>{nullptr, 0}, {notPng, sizeof notPng}, {notPng, 4}}) {
         CBitmap kept(bytes, size, CBitmap::Decoding::OnFirstUse);
         EXPECT_EQ(kept.getWidth(), 0);
         EXPECT_EQ(kept.getHeight(), 0);

@@ -37,7 +37,7 @@ TEST_F(KnobTest, WheelMovesByATenthOrAHundredthWithShiftClampedAndNotified) {
     EXPECT_TRUE(window->wheel(10, 10, 10.0f));
     EXPECT_EQ(knob->getValue(), 1.0f);
     EXPECT_EQ(listener.changes.size(), 3u);
-    EXPECT_FALSE(knob->isDirty());  // repainted at once
+    EXPECT_FALSE(knob->isDirty());             // repainted at once
     EXPECT_TRUE(window->wheel(10, 10, 1.0f));  // at the end: no change, no notification
     EXPECT_EQ(listener.changes.size(), 3u);
     EXPECT_FALSE(window->wheel(90, 70, 1.0f));  // nothing there
@@ -61,7 +61,7 @@ TEST_F(KnobTest, ArrowKeysWithFocus) {
         float expected;
     };
     const Case cases[] = {
-        {kVKeyUp, 0, 0.6f},   {kVKeyRight, 0, 0.7f},           {kVKeyDown, 0, 0.6f},
+        {kVKeyUp, 0, 0.6f},   {kVKeyRight, 0, 0.7f},          {kVKeyDown, 0, 0.6f},
         {kVKeyLeft, 0, 0.5f}, {kVKeyUp, kKeyModShift, 0.51f}, {kVKeyLeft, kKeyModShift, 0.5f},
     };
     for (const Case& c : cases) {

@@ -8,7 +8,8 @@ using MenuTest = HeadlessFrameTest;
 
 COptionMenu* optionsMenu(CControlListener* listener) {
     auto* menu = new COptionMenu(CRect(10, 10, 60, 20), listener, 32, nullptr, nullptr, 0x4401);
-    for (const char* entry : {"-TOptions", "-", "Alt. Drive Mode", "-6dB Output", "Hi-pass 100Hz"}) menu->addEntry(entry);
+    for (const char* entry : {"-TOptions", "-", "Alt. Drive Mode", "-6dB Output", "Hi-pass 100Hz"})
+        menu->addEntry(entry);
     return menu;
 }
 

@@ -30,8 +30,7 @@ std::vector<unsigned char> encode(int width, int height, int colourType, const s
         for (const Rgb& c : *palette) colours.push_back(png_color{c.r, c.g, c.b});
         png_set_PLTE(png, info, colours.data(), static_cast<int>(colours.size()));
     }
-    if (trns && !trns->empty())
-        png_set_tRNS(png, info, trns->data(), static_cast<int>(trns->size()), nullptr);
+    if (trns && !trns->empty()) png_set_tRNS(png, info, trns->data(), static_cast<int>(trns->size()), nullptr);
     png_write_info(png, info);
     for (int y = 0; y < height; ++y)
         png_write_row(png, pixels.data() + static_cast<std::size_t>(y) * width * bytesPerPixel);

@@ -23,8 +23,8 @@ public:
     static const std::string& skipReason();
 };
 
-#define REQUIRE_DISPLAY()                                                   \
-    do {                                                                    \
+#define REQUIRE_DISPLAY()                                                             \
+    do {                                                                              \
         if (!XvfbEnvironment::ready()) GTEST_SKIP() << XvfbEnvironment::skipReason(); \
     } while (0)
 

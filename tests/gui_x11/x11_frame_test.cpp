@@ -96,7 +96,9 @@ protected:
     }
     CPoint onScreen(CPoint inFrame) { return host->toScreen(host->firstChild(), inFrame); }
     CPoint buttonCentre() { return onScreen(CPoint(kButtonRect.left + 20, kButtonRect.top + 10)); }
-    bool idleUntil(const std::function<bool()>& done) { return pumpUntil([&] { editor.idle(); }, done); }
+    bool idleUntil(const std::function<bool()>& done) {
+        return pumpUntil([&] { editor.idle(); }, done);
+    }
 
     std::unique_ptr<TestHost> host;
     TestEditor editor;
@@ -136,7 +138,8 @@ TEST_F(X11FrameTest, TheMenuPopsUpAndTakesAChoice) {
         XQueryTree(host->display(), DefaultRootWindow(host->display()), &root, &parent, &children, &count);
         for (unsigned int i = 0; i < count; ++i) {
             XWindowAttributes a;
-            if (XGetWindowAttributes(host->display(), children[i], &a) && a.override_redirect && a.map_state == IsViewable)
+            if (XGetWindowAttributes(host->display(), children[i], &a) && a.override_redirect &&
+                a.map_state == IsViewable)
                 list = children[i];
         }
         if (children != nullptr) XFree(children);
@@ -199,8 +202,10 @@ TEST(X11Frame, WithoutADisplayTheEditorDoesNotOpen) {
         editor.idle();
         editor.close();
     }
-    if (saved != nullptr) setenv("DISPLAY", keep.c_str(), 1);
-    else unsetenv("DISPLAY");
+    if (saved != nullptr)
+        setenv("DISPLAY", keep.c_str(), 1);
+    else
+        unsetenv("DISPLAY");
 }
 
 }  // namespace

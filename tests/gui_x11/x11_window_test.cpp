@@ -149,15 +149,17 @@ TEST_F(X11WindowTest, DeliversClicksMovesAndTheWheelWithTheKitsBits) {
     host->pressButton(4, false);
     host->pressButton(5, true);
     host->pressButton(5, false);
-    ASSERT_TRUE(pumpUntil([&] { step(*window); }, [&] {
-        int wheels = 0;
-        for (const Received& r : frame.got) wheels += r.kind == Received::Wheel;
-        return wheels == 2;
-    }));
+    ASSERT_TRUE(pumpUntil([&] { step(*window); },
+                          [&] {
+                              int wheels = 0;
+                              for (const Received& r : frame.got) wheels += r.kind == Received::Wheel;
+                              return wheels == 2;
+                          }));
     EXPECT_EQ(frame.find(Received::Down)->buttons, kRButton | kShift);
     bool draggedWithButton = false;
     for (const Received& r : frame.got)
-        if (r.kind == Received::Moved && r.where == CPoint(52, 70)) draggedWithButton = r.buttons == (kRButton | kShift);
+        if (r.kind == Received::Moved && r.where == CPoint(52, 70))
+            draggedWithButton = r.buttons == (kRButton | kShift);
     EXPECT_TRUE(draggedWithButton);
     std::vector<float> distances;
     for (const Received& r : frame.got)
@@ -179,12 +181,14 @@ TEST_F(X11WindowTest, TranslatesKeys) {
     host->key(XK_Control_L, false);
     host->tapKey(XK_Escape);
     std::vector<CKeyCode> keys;
-    ASSERT_TRUE(pumpUntil([&] { step(*window); }, [&] {
-        keys.clear();
-        for (const Received& r : frame.got)
-            if (r.kind == Received::KeyDown && (r.key.virt != 0 || r.key.character != 0)) keys.push_back(r.key);
-        return keys.size() == 3;
-    }));
+    ASSERT_TRUE(pumpUntil([&] { step(*window); },
+                          [&] {
+                              keys.clear();
+                              for (const Received& r : frame.got)
+                                  if (r.kind == Received::KeyDown && (r.key.virt != 0 || r.key.character != 0))
+                                      keys.push_back(r.key);
+                              return keys.size() == 3;
+                          }));
     EXPECT_EQ(keys[0].virt, kVKeyLeft);
     EXPECT_EQ(keys[1].character, 'a');
     EXPECT_EQ(keys[1].modifier, kKeyModControl);
@@ -208,7 +212,9 @@ TEST_F(X11WindowTest, ReadsMovesAndHidesThePointer) {
 PopupRequest menuRequest() {
     PopupRequest r;
     r.anchor = CRect(20, 30, 120, 42);
-    r.entries = {{"Options", false, true, false}, {"", true, false, false}, {"First", false, false, false},
+    r.entries = {{"Options", false, true, false},
+                 {"", true, false, false},
+                 {"First", false, false, false},
                  {"Second", false, false, true}};
     r.current = 2;
     return r;

@@ -50,8 +50,8 @@ std::string XvfbServer::start(std::string& error) {
     }
     fcntl(fds[0], F_SETFD, FD_CLOEXEC);  // the write end stays open in the server
     const std::string fdText = std::to_string(fds[1]);
-    std::vector<std::string> args = {binary, "-displayfd", fdText, "-screen", "0", "1024x768x24", "-nolisten", "tcp",
-                                     "-noreset"};
+    std::vector<std::string> args = {binary,        "-displayfd", fdText, "-screen", "0",
+                                     "1024x768x24", "-nolisten",  "tcp",  "-noreset"};
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);

@@ -44,16 +44,18 @@ TEST_F(PluginTest, ARejectedRateAndAnEditorWithoutDisplayEachLeaveOneLine) {
     if (!savedDisplay.empty()) ::setenv("DISPLAY", savedDisplay.c_str(), 1);
     ::unsetenv("QUORVANE_LOG");
 
-    EXPECT_EQ(count(text, "Quorvane: setSampleRate: sample rate -1 Hz rejected (kept 44100 Hz); "
-                          "the effect goes on at the rate it had\n"),
+    EXPECT_EQ(count(text,
+                    "Quorvane: setSampleRate: sample rate -1 Hz rejected (kept 44100 Hz); "
+                    "the effect goes on at the rate it had\n"),
               1)
         << text;
     EXPECT_EQ(count(text, "rejected"), 1) << text;
-    EXPECT_EQ(count(text, "Quorvane: X11 window: cannot connect to the X display (DISPLAY unset); no window is shown\n"),
-              1)
+    EXPECT_EQ(
+        count(text, "Quorvane: X11 window: cannot connect to the X display (DISPLAY unset); no window is shown\n"), 1)
         << text;
-    EXPECT_EQ(count(text, "Quorvane: GUIEditor::open: no window could be had for the editor; "
-                          "the plug-in goes on without its editor\n"),
+    EXPECT_EQ(count(text,
+                    "Quorvane: GUIEditor::open: no window could be had for the editor; "
+                    "the plug-in goes on without its editor\n"),
               1)
         << text;
     std::ifstream in(logName);

@@ -26,23 +26,23 @@ TEST_F(IdentityTest, RecordReadAtTheInterfaceOffsets) {
     ASSERT_TRUE(plugin.valid());
     const AEffect* e = plugin.effect();
     // A host compiled elsewhere reads these fixed 64-bit offsets.
-    EXPECT_EQ(readAt<std::int32_t>(e, 0), 0x56737450);  // 'VstP'
-    EXPECT_NE(readAt<void*>(e, 8), nullptr);             // dispatcher
-    EXPECT_NE(readAt<void*>(e, 16), nullptr);            // deprecated process
-    EXPECT_NE(readAt<void*>(e, 24), nullptr);            // setParameter
-    EXPECT_NE(readAt<void*>(e, 32), nullptr);            // getParameter
-    EXPECT_EQ(readAt<std::int32_t>(e, 40), 9);           // numPrograms
-    EXPECT_EQ(readAt<std::int32_t>(e, 44), 25);          // numParams
-    EXPECT_EQ(readAt<std::int32_t>(e, 48), 2);           // numInputs
-    EXPECT_EQ(readAt<std::int32_t>(e, 52), 2);           // numOutputs
-    EXPECT_EQ(readAt<std::int32_t>(e, 56), 17);          // flags: replacing and editor
-    EXPECT_EQ(readAt<std::int32_t>(e, 80), 0);           // initialDelay
-    EXPECT_EQ(readAt<float>(e, 92), 1.0f);               // ioRatio
-    EXPECT_NE(readAt<void*>(e, 96), nullptr);            // object
+    EXPECT_EQ(readAt<std::int32_t>(e, 0), 0x56737450);                          // 'VstP'
+    EXPECT_NE(readAt<void*>(e, 8), nullptr);                                    // dispatcher
+    EXPECT_NE(readAt<void*>(e, 16), nullptr);                                   // deprecated process
+    EXPECT_NE(readAt<void*>(e, 24), nullptr);                                   // setParameter
+    EXPECT_NE(readAt<void*>(e, 32), nullptr);                                   // getParameter
+    EXPECT_EQ(readAt<std::int32_t>(e, 40), 9);                                  // numPrograms
+    EXPECT_EQ(readAt<std::int32_t>(e, 44), 25);                                 // numParams
+    EXPECT_EQ(readAt<std::int32_t>(e, 48), 2);                                  // numInputs
+    EXPECT_EQ(readAt<std::int32_t>(e, 52), 2);                                  // numOutputs
+    EXPECT_EQ(readAt<std::int32_t>(e, 56), 17);                                 // flags: replacing and editor
+    EXPECT_EQ(readAt<std::int32_t>(e, 80), 0);                                  // initialDelay
+    EXPECT_EQ(readAt<float>(e, 92), 1.0f);                                      // ioRatio
+    EXPECT_NE(readAt<void*>(e, 96), nullptr);                                   // object
     EXPECT_EQ(readAt<std::int32_t>(e, 112), fourCC(kPluginIdentity.uniqueId));  // 'Zvrn', 'ZvrS'
-    EXPECT_EQ(readAt<std::int32_t>(e, 116), 1);           // version
-    EXPECT_NE(readAt<void*>(e, 120), nullptr);            // processReplacing
-    EXPECT_NE(readAt<void*>(e, 128), nullptr);            // processDoubleReplacing
+    EXPECT_EQ(readAt<std::int32_t>(e, 116), 1);                                 // version
+    EXPECT_NE(readAt<void*>(e, 120), nullptr);                                  // processReplacing
+    EXPECT_NE(readAt<void*>(e, 128), nullptr);                                  // processDoubleReplacing
     EXPECT_EQ(sizeof(AEffect), 192u);
 }
 
@@ -92,10 +92,10 @@ TEST_F(IdentityTest, SwitchingOnNeverCallsTheHost) {
 
 TEST_F(IdentityTest, NullBuffersAreRefused) {
     PluginInstance plugin(pluginLibrary());
-    for (VstInt32 opcode : std::initializer_list<VstInt32>{effGetParamName, effGetParamLabel, effGetParamDisplay, effGetProgramName,
-                            effSetProgramName, effGetProgramNameIndexed, effGetVendorString, effGetEffectName,
-                            effGetProductString, effCanDo, effEditGetRect, effGetChunk, effString2Parameter,
-                            effGetParameterProperties}) {
+    for (VstInt32 opcode : std::initializer_list<VstInt32>{
+             effGetParamName, effGetParamLabel, effGetParamDisplay, effGetProgramName, effSetProgramName,
+             effGetProgramNameIndexed, effGetVendorString, effGetEffectName, effGetProductString, effCanDo,
+             effEditGetRect, effGetChunk, effString2Parameter, effGetParameterProperties}) {
         EXPECT_EQ(plugin.dispatch(opcode, 0, 0, nullptr), 0) << "opcode " << opcode;
     }
     EXPECT_EQ(plugin.programName(), "Default");
@@ -103,8 +103,9 @@ TEST_F(IdentityTest, NullBuffersAreRefused) {
 
 TEST_F(IdentityTest, UnknownOpcodesAnswerZero) {
     PluginInstance plugin(pluginLibrary());
-    for (VstInt32 opcode : std::initializer_list<VstInt32>{effGetVu, effEditDraw, effProcessEvents, effGetInputProperties, effSetSpeakerArrangement,
-                            effSetBypass, effVendorSpecific, effStartProcess, effStopProcess, 80, 1000, -1}) {
+    for (VstInt32 opcode : std::initializer_list<VstInt32>{
+             effGetVu, effEditDraw, effProcessEvents, effGetInputProperties, effSetSpeakerArrangement, effSetBypass,
+             effVendorSpecific, effStartProcess, effStopProcess, 80, 1000, -1}) {
         char buffer[256] = {};
         EXPECT_EQ(plugin.dispatch(opcode, 0, 0, buffer), 0) << "opcode " << opcode;
     }

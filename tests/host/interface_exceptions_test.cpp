@@ -50,11 +50,12 @@ TEST(InterfaceExceptions, EachCaughtExceptionIsWrittenOnceByTheNextRequestOffThe
         e->dispatcher(e, effEditIdle, 0, 0, nullptr, 0.0f);
     }
     const std::string text = err.text();
-    for (const char* line : {"Quorvane: processReplacing threw: no buffers; the block was left where it stopped\n",
-                             "Quorvane: processDoubleReplacing threw: no doubles; the block was left where it stopped\n",
-                             "Quorvane: setParameter threw: std::bad_alloc; the write ended where it stopped\n",
-                             "Quorvane: getParameter threw: an exception of no known type; the host was answered 0\n",
-                             "Quorvane: the dispatcher threw: no tail; the host was answered 0\n"}) {
+    for (const char* line :
+         {"Quorvane: processReplacing threw: no buffers; the block was left where it stopped\n",
+          "Quorvane: processDoubleReplacing threw: no doubles; the block was left where it stopped\n",
+          "Quorvane: setParameter threw: std::bad_alloc; the write ended where it stopped\n",
+          "Quorvane: getParameter threw: an exception of no known type; the host was answered 0\n",
+          "Quorvane: the dispatcher threw: no tail; the host was answered 0\n"}) {
         const std::size_t at = text.find(line);
         EXPECT_NE(at, std::string::npos) << line << "in:\n" << text;
         EXPECT_EQ(text.find(line, at + 1), std::string::npos) << "twice: " << line;

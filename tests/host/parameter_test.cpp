@@ -18,14 +18,30 @@ TEST_F(ParameterTest, NamesLabelsAndDisplaysAfterConstruction) {
         const char* display;
     };
     const Row rows[kNumParams] = {
-        {"Bypass", "switch", "0.000000"},   {"Monomode", "switch", "0.000000"}, {"Dry", "amount", "1.000000"},
-        {"Emp", "amount", "0.000000"},      {"Empmode", "switch", "0.000000"},  {"Highpass", "amount", "0.000000"},
-        {"Outvol", "amount", "0.000000"},   {"Drivemod", "switch", "0.000000"}, {"Reserve1", "TBA", "0.000000"},
-        {"Reserve2", "TBA", "0.000000"},    {"Flip", "switch", "0.000000"},     {"Bypass1", "switch", "0.000000"},
-        {"Solo1", "switch", "0.000000"},    {"Emp1", "amount", "0.000000"},     {"Empmode1", "switch", "0.000000"},
-        {"Gain1", "amount", "0.000000"},    {"Freq1", "Hz", "220"},             {"Dyn1", "amount", "0.000000"},
-        {"Bypass2", "switch", "0.000000"},  {"Solo2", "switch", "0.000000"},    {"Emp2", "amount", "0.000000"},
-        {"Empmode2", "switch", "0.000000"}, {"Gain2", "amount", "0.000000"},    {"Freq2", "Hz", "2500"},
+        {"Bypass", "switch", "0.000000"},
+        {"Monomode", "switch", "0.000000"},
+        {"Dry", "amount", "1.000000"},
+        {"Emp", "amount", "0.000000"},
+        {"Empmode", "switch", "0.000000"},
+        {"Highpass", "amount", "0.000000"},
+        {"Outvol", "amount", "0.000000"},
+        {"Drivemod", "switch", "0.000000"},
+        {"Reserve1", "TBA", "0.000000"},
+        {"Reserve2", "TBA", "0.000000"},
+        {"Flip", "switch", "0.000000"},
+        {"Bypass1", "switch", "0.000000"},
+        {"Solo1", "switch", "0.000000"},
+        {"Emp1", "amount", "0.000000"},
+        {"Empmode1", "switch", "0.000000"},
+        {"Gain1", "amount", "0.000000"},
+        {"Freq1", "Hz", "220"},
+        {"Dyn1", "amount", "0.000000"},
+        {"Bypass2", "switch", "0.000000"},
+        {"Solo2", "switch", "0.000000"},
+        {"Emp2", "amount", "0.000000"},
+        {"Empmode2", "switch", "0.000000"},
+        {"Gain2", "amount", "0.000000"},
+        {"Freq2", "Hz", "2500"},
         {"Dyn2", "amount", "0.000000"},
     };
     PluginInstance plugin(pluginLibrary());
@@ -44,11 +60,11 @@ TEST_F(ParameterTest, DisplayTexts) {
         const char* display;
     };
     const Case cases[] = {
-        {kEmp, 0.5f, "0.500000"},       {kEmp, 0.78f, "0.779999"},      {kGain1, 0.375f, "-0.25000"},
-        {kGain1, 0.0f, "-1.00000"},     {kGain1, 1.0f, "1.000000"},     {kGain2, 0.0f, "-4.00000"},
-        {kGain2, 1.0f, "4.000000"},     {kFreq1, 0.2f, "220"},          {kFreq1, 1.0f, "5512"},
-        {kFreq1, 0.0f, "0"},            {kFreq2, 0.5f, "2500"},         {kFreq2, 1.0f, "10000"},
-        {kDry, 1.5f, "1.500000"},       {kBypass, -0.5f, "-0.50000"},   {kDyn1, 0.999f, "0.999000"},
+        {kEmp, 0.5f, "0.500000"},   {kEmp, 0.78f, "0.779999"},    {kGain1, 0.375f, "-0.25000"},
+        {kGain1, 0.0f, "-1.00000"}, {kGain1, 1.0f, "1.000000"},   {kGain2, 0.0f, "-4.00000"},
+        {kGain2, 1.0f, "4.000000"}, {kFreq1, 0.2f, "220"},        {kFreq1, 1.0f, "5512"},
+        {kFreq1, 0.0f, "0"},        {kFreq2, 0.5f, "2500"},       {kFreq2, 1.0f, "10000"},
+        {kDry, 1.5f, "1.500000"},   {kBypass, -0.5f, "-0.50000"}, {kDyn1, 0.999f, "0.999000"},
     };
     PluginInstance plugin(pluginLibrary());
     for (const Case& c : cases) {
@@ -110,9 +126,8 @@ TEST_F(ParameterTest, HugeAndNonFiniteValuesDisplaySafely) {
 TEST_F(ParameterTest, PropertiesTellSwitchesAndModes) {
     enum Want { Plain, Switch, ThreeModes };
     const Want want[kNumParams] = {
-        Switch, ThreeModes, Plain,  Plain, ThreeModes, Plain,      Switch, Switch, Plain,
-        Plain,  Plain,      Switch, Switch, Plain,     ThreeModes, Plain,  Plain,  Plain,
-        Switch, Switch,     Plain,  ThreeModes, Plain, Plain,      Plain,
+        Switch, ThreeModes, Plain, Plain, ThreeModes, Plain,  Switch, Switch, Plain,      Plain, Plain, Switch, Switch,
+        Plain,  ThreeModes, Plain, Plain, Plain,      Switch, Switch, Plain,  ThreeModes, Plain, Plain, Plain,
     };
     PluginInstance plugin(pluginLibrary());
     for (int i = 0; i < kNumParams; ++i) {

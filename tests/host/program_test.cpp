@@ -9,9 +9,8 @@ namespace {
 
 using ProgramTest = PluginTest;
 
-const char* const kNames[kNumPrograms] = {"Default",       "Push it good",  "Break on thru",
-                                          "Punch out",     "Big transient", "Enhance",
-                                          "General drive", "Broken nasty",  "Break force"};
+const char* const kNames[kNumPrograms] = {"Default", "Push it good",  "Break on thru", "Punch out",  "Big transient",
+                                          "Enhance", "General drive", "Broken nasty",  "Break force"};
 
 TEST_F(ProgramTest, FactoryBankAfterConstruction) {
     PluginInstance plugin(pluginLibrary());
@@ -31,7 +30,8 @@ TEST_F(ProgramTest, EachProgramLoadsItsFactoryValues) {
         plugin.setProgram(n);
         EXPECT_EQ(plugin.program(), n);
         EXPECT_EQ(plugin.programName(), kNames[n]);
-        for (int i = 0; i < kNumParams; ++i) EXPECT_EQ(plugin.getParameter(i), kFactoryPrograms[n].values[i]) << n << "/" << i;
+        for (int i = 0; i < kNumParams; ++i)
+            EXPECT_EQ(plugin.getParameter(i), kFactoryPrograms[n].values[i]) << n << "/" << i;
     }
     plugin.setProgram(3);
     EXPECT_EQ(plugin.getParameter(kReserve1), 1.0f);

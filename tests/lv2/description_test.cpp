@@ -81,7 +81,7 @@ TEST_F(Lv2Description, ScalePointsAreWhatTheEditorShows) {
         LilvScalePoints* points = lilv_port_get_scale_points(world->plugin(), port);
         ASSERT_NE(points, nullptr);
         int count = 0;
-        LILV_FOREACH (scale_points, i, points) {
+        LILV_FOREACH(scale_points, i, points) {
             const LilvScalePoint* point = lilv_scale_points_get(points, i);
             const float value = lilv_node_as_float(lilv_scale_point_get_value(point));
             const std::string label = lilv_node_as_string(lilv_scale_point_get_label(point));
@@ -163,7 +163,7 @@ TEST(Lv2StereoDescription, TheStereoPluginSharesTheBundle) {
     const LilvPort* input = lilv_plugin_get_port_by_index(stereo.plugin(), kMonomode);
     LilvScalePoints* points = lilv_port_get_scale_points(stereo.plugin(), input);
     std::string firstState;
-    LILV_FOREACH (scale_points, i, points) {
+    LILV_FOREACH(scale_points, i, points) {
         const LilvScalePoint* point = lilv_scale_points_get(points, i);
         if (lilv_node_as_float(lilv_scale_point_get_value(point)) == 0.0f)
             firstState = lilv_node_as_string(lilv_scale_point_get_label(point));

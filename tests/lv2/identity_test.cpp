@@ -80,7 +80,7 @@ TEST(Lv2Identity, RatesAndBlockSizesGiveTheVstLibrarysBits) {
 
 TEST(Lv2Identity, ChangesOnTheWayGiveTheVstLibrarysBits) {
     // Knob moves, a mode switch, a bypass and a Freq sweep at frames a block does not end on.
-    const std::vector<Change> changes = {{100, kGain1, 0.9f},   {101, kFreq1, 0.7f},  {1500, kEmpmode1, 0.668f},
+    const std::vector<Change> changes = {{100, kGain1, 0.9f},   {101, kFreq1, 0.7f},   {1500, kEmpmode1, 0.668f},
                                          {2049, kBypass, 1.0f}, {2500, kBypass, 0.0f}, {3001, kMonomode, 0.334f},
                                          {4000, kFreq2, 0.05f}, {4001, kFreq2, 0.06f}, {4002, kFreq2, 0.07f},
                                          {5000, kOutvol, 1.0f}, {5500, kDyn2, 0.9f}};
@@ -89,8 +89,11 @@ TEST(Lv2Identity, ChangesOnTheWayGiveTheVstLibrarysBits) {
 }
 
 TEST(Lv2Identity, TheStereoPluginGivesTheStereoVstLibrarysBits) {
-    const std::vector<Change> changes = {{700, kGain2, 0.2f}, {2049, kBypass, 1.0f}, {2500, kBypass, 0.0f},
-                                         {3001, kMonomode, 0.334f}, {4000, kMonomode, 0.0f}};
+    const std::vector<Change> changes = {{700, kGain2, 0.2f},
+                                         {2049, kBypass, 1.0f},
+                                         {2500, kBypass, 0.0f},
+                                         {3001, kMonomode, 0.334f},
+                                         {4000, kMonomode, 0.0f}};
     for (int program : {0, 1, 7}) {
         SCOPED_TRACE(program);
         expectSameBits(program, 44100.0f, 512, {}, Variant::stereo);

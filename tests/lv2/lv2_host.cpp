@@ -19,7 +19,7 @@ Lv2World::Lv2World(const std::string& bundleFolder, Variant variant) : pluginVar
     if (found) {
         LilvNode* presetClass = uri("http://lv2plug.in/ns/ext/presets#Preset");
         LilvNodes* presets = lilv_plugin_get_related(found, presetClass);
-        LILV_FOREACH (nodes, i, presets) lilv_world_load_resource(lilvWorld, lilv_nodes_get(presets, i));
+        LILV_FOREACH(nodes, i, presets) lilv_world_load_resource(lilvWorld, lilv_nodes_get(presets, i));
         lilv_nodes_free(presets);
         lilv_node_free(presetClass);
     }

@@ -10,9 +10,9 @@ namespace {
 
 // Value of the curve at x (the point nearest to it).
 double at(const std::vector<Point>& curve, double x) {
-    return std::min_element(curve.begin(), curve.end(), [x](const Point& a, const Point& b) {
-               return std::abs(a.x - x) < std::abs(b.x - x);
-           })->y;
+    return std::min_element(curve.begin(), curve.end(),
+                            [x](const Point& a, const Point& b) { return std::abs(a.x - x) < std::abs(b.x - x); })
+        ->y;
 }
 
 // The first frequency where the response has fallen by 3 dB.

@@ -40,8 +40,8 @@ TEST_F(RenderTest, SettingsTakeTheFacesFigures) {
 
 // The stereo library names itself, and its Input selector's first state is Stereo.
 TEST_F(RenderTest, TheStereoLibraryListsItsOwnNameAndFace) {
-    const RunResult run = render({"--list", "--plugin", QUORVANE_STEREO_PLUGIN_PATH, "--set", "Monomode=Left",
-                                  "--set", "Monomode=stereo"});
+    const RunResult run = render(
+        {"--list", "--plugin", QUORVANE_STEREO_PLUGIN_PATH, "--set", "Monomode=Left", "--set", "Monomode=stereo"});
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out.rfind("Quorvane Stereo by Brisemont Productions, version 1570 (", 0), 0u) << run.out;
     EXPECT_NE(run.out.find("   1  Monomode  0.000000  switch  Stereo\n"), std::string::npos) << run.out;
@@ -57,7 +57,8 @@ TEST(FaceFigures, EveryWholeHertzLandsWhereTheFaceShowsIt) {
             ASSERT_TRUE(face.has_value()) << hz;
             ASSERT_EQ(faceText(index, face->value), std::to_string(hz) + " Hz") << name << " " << hz;
             if (hz > 0) {
-                ASSERT_NE(faceText(index, std::nextafter(face->value, 0.0f)), std::to_string(hz) + " Hz") << name << " " << hz;
+                ASSERT_NE(faceText(index, std::nextafter(face->value, 0.0f)), std::to_string(hz) + " Hz")
+                    << name << " " << hz;
             }
         }
     }

@@ -46,9 +46,9 @@ TEST_F(BatchTest, RendersEachInputUnderItsNameAndGoesOnAfterAFailure) {
 
 TEST_F(BatchTest, AllDoneIsSuccessWithOneProgressLine) {
     writeAudio(dir / "long.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, 8000, 8000 * 8, testTone);
-    const RunResult run = runProgram(QUORVANE_RENDER_PATH,
-                                     {"--plugin", QUORVANE_PLUGIN_PATH, "-o", path("out"), path("long.wav"), path("a.wav")},
-                                     isolatedEnvironment(), true, "", 80);
+    const RunResult run = runProgram(
+        QUORVANE_RENDER_PATH, {"--plugin", QUORVANE_PLUGIN_PATH, "-o", path("out"), path("long.wav"), path("a.wav")},
+        isolatedEnvironment(), true, "", 80);
     EXPECT_EQ(run.status, 0) << run.err;
     // Redraws of one line, cleared, then the summary: a terminal turns "\n" into "\r\n".
     EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;

@@ -30,9 +30,9 @@ void writeText(const fs::path& file, const std::string& text) { std::ofstream(fi
 
 struct KindCase {
     const char* name;
-    const char* output;                             // relative to the scratch folder
-    std::function<void(const fs::path&)> prepare;   // makes what the output name stands for
-    std::function<void(const fs::path&)> check;     // what must be true afterwards
+    const char* output;                            // relative to the scratch folder
+    std::function<void(const fs::path&)> prepare;  // makes what the output name stands for
+    std::function<void(const fs::path&)> check;    // what must be true afterwards
 };
 
 class OutputKindTest : public RenderTest, public ::testing::WithParamInterface<KindCase> {};
@@ -52,58 +52,57 @@ const std::string kLongName = std::string(246, 'n') + ".wav";  // 250 characters
 
 INSTANTIATE_TEST_SUITE_P(
     Outputs, OutputKindTest,
-    ::testing::Values(
-        KindCase{"SymlinkIsKeptAndItsTargetReplaced", "link.wav",
-                 [](const fs::path& d) {
-                     writeText(d / "target.wav", "previous");
-                     fs::create_symlink("target.wav", d / "link.wav");
-                 },
-                 [](const fs::path& d) {
-                     EXPECT_TRUE(fs::is_symlink(d / "link.wav"));
-                     EXPECT_TRUE(isAudioOfLength(d / "target.wav", kFrames));
-                 }},
-        KindCase{"DanglingSymlinkMakesItsTarget", "link.wav",
-                 [](const fs::path& d) {
-                     fs::create_directory(d / "sub");
-                     fs::create_symlink("sub/new.wav", d / "link.wav");
-                 },
-                 [](const fs::path& d) {
-                     EXPECT_TRUE(fs::is_symlink(d / "link.wav"));
-                     EXPECT_TRUE(isAudioOfLength(d / "sub" / "new.wav", kFrames));
-                 }},
-        KindCase{"ChainOfRelativeLinksAcrossFolders", "a/first.wav",
-                 [](const fs::path& d) {
-                     for (const char* folder : {"a", "b", "c"}) fs::create_directory(d / folder);
-                     writeText(d / "c" / "end.wav", "previous");
-                     fs::create_symlink("../b/second.wav", d / "a" / "first.wav");
-                     fs::create_symlink("../c/end.wav", d / "b" / "second.wav");
-                 },
-                 [](const fs::path& d) {
-                     EXPECT_TRUE(fs::is_symlink(d / "a" / "first.wav"));
-                     EXPECT_TRUE(fs::is_symlink(d / "b" / "second.wav"));
-                     EXPECT_TRUE(isAudioOfLength(d / "c" / "end.wav", kFrames));
-                 }},
-        KindCase{"ReplacedFileKeepsItsMode", "out.wav",
-                 [](const fs::path& d) {
-                     writeText(d / "out.wav", "previous");
-                     fs::permissions(d / "out.wav", fs::perms::owner_read | fs::perms::owner_write);
-                 },
-                 [](const fs::path& d) {
-                     EXPECT_EQ(fs::status(d / "out.wav").permissions(),
-                               fs::perms::owner_read | fs::perms::owner_write);
-                     EXPECT_TRUE(isAudioOfLength(d / "out.wav", kFrames));
-                 }},
-        KindCase{"FileWithTwoNamesKeepsBoth", "out.wav",
-                 [](const fs::path& d) {
-                     writeText(d / "out.wav", "previous");
-                     fs::create_hard_link(d / "out.wav", d / "other-name.wav");
-                 },
-                 [](const fs::path& d) {
-                     EXPECT_TRUE(fs::equivalent(d / "out.wav", d / "other-name.wav"));
-                     EXPECT_TRUE(isAudioOfLength(d / "other-name.wav", kFrames));
-                 }},
-        KindCase{"LongestNameTheFileSystemTakes", kLongName.c_str(), [](const fs::path&) {},
-                 [](const fs::path& d) { EXPECT_TRUE(isAudioOfLength(d / kLongName, kFrames)); }}),
+    ::testing::Values(KindCase{"SymlinkIsKeptAndItsTargetReplaced", "link.wav",
+                               [](const fs::path& d) {
+                                   writeText(d / "target.wav", "previous");
+                                   fs::create_symlink("target.wav", d / "link.wav");
+                               },
+                               [](const fs::path& d) {
+                                   EXPECT_TRUE(fs::is_symlink(d / "link.wav"));
+                                   EXPECT_TRUE(isAudioOfLength(d / "target.wav", kFrames));
+                               }},
+                      KindCase{"DanglingSymlinkMakesItsTarget", "link.wav",
+                               [](const fs::path& d) {
+                                   fs::create_directory(d / "sub");
+                                   fs::create_symlink("sub/new.wav", d / "link.wav");
+                               },
+                               [](const fs::path& d) {
+                                   EXPECT_TRUE(fs::is_symlink(d / "link.wav"));
+                                   EXPECT_TRUE(isAudioOfLength(d / "sub" / "new.wav", kFrames));
+                               }},
+                      KindCase{"ChainOfRelativeLinksAcrossFolders", "a/first.wav",
+                               [](const fs::path& d) {
+                                   for (const char* folder : {"a", "b", "c"}) fs::create_directory(d / folder);
+                                   writeText(d / "c" / "end.wav", "previous");
+                                   fs::create_symlink("../b/second.wav", d / "a" / "first.wav");
+                                   fs::create_symlink("../c/end.wav", d / "b" / "second.wav");
+                               },
+                               [](const fs::path& d) {
+                                   EXPECT_TRUE(fs::is_symlink(d / "a" / "first.wav"));
+                                   EXPECT_TRUE(fs::is_symlink(d / "b" / "second.wav"));
+                                   EXPECT_TRUE(isAudioOfLength(d / "c" / "end.wav", kFrames));
+                               }},
+                      KindCase{"ReplacedFileKeepsItsMode", "out.wav",
+                               [](const fs::path& d) {
+                                   writeText(d / "out.wav", "previous");
+                                   fs::permissions(d / "out.wav", fs::perms::owner_read | fs::perms::owner_write);
+                               },
+                               [](const fs::path& d) {
+                                   EXPECT_EQ(fs::status(d / "out.wav").permissions(),
+                                             fs::perms::owner_read | fs::perms::owner_write);
+                                   EXPECT_TRUE(isAudioOfLength(d / "out.wav", kFrames));
+                               }},
+                      KindCase{"FileWithTwoNamesKeepsBoth", "out.wav",
+                               [](const fs::path& d) {
+                                   writeText(d / "out.wav", "previous");
+                                   fs::create_hard_link(d / "out.wav", d / "other-name.wav");
+                               },
+                               [](const fs::path& d) {
+                                   EXPECT_TRUE(fs::equivalent(d / "out.wav", d / "other-name.wav"));
+                                   EXPECT_TRUE(isAudioOfLength(d / "other-name.wav", kFrames));
+                               }},
+                      KindCase{"LongestNameTheFileSystemTakes", kLongName.c_str(), [](const fs::path&) {},
+                               [](const fs::path& d) { EXPECT_TRUE(isAudioOfLength(d / kLongName, kFrames)); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RenderTest, SocketOutputIsRefusedAndKept) {
@@ -172,7 +171,8 @@ std::string inPrivateMounts(const std::function<std::string()>& body) {
     close(report[1]);
     std::string message;
     char buffer[512];
-    for (ssize_t got; (got = read(report[0], buffer, sizeof buffer)) > 0;) message.append(buffer, static_cast<std::size_t>(got));
+    for (ssize_t got; (got = read(report[0], buffer, sizeof buffer)) > 0;)
+        message.append(buffer, static_cast<std::size_t>(got));
     close(report[0]);
     waitpid(child, nullptr, 0);
     return message;
@@ -213,10 +213,10 @@ public:
     HeldRender(const fs::path& folder, const std::vector<std::string>& environment) : folder(folder) {
         writeAudio(folder / "whole.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 44100, 44100, testTone);
         mkfifo((folder / "in.fifo").c_str(), 0644);
-        running = startProgram(QUORVANE_RENDER_PATH,
-                               {"--plugin", QUORVANE_PLUGIN_PATH, (folder / "in.fifo").string(),
-                                (folder / "out" / "out.wav").string()},
-                               environment);
+        running = startProgram(
+            QUORVANE_RENDER_PATH,
+            {"--plugin", QUORVANE_PLUGIN_PATH, (folder / "in.fifo").string(), (folder / "out" / "out.wav").string()},
+            environment);
         // The header and a little of the samples, then the writer stays open and silent.
         std::ifstream whole(folder / "whole.wav", std::ios::binary);
         std::string start(20000, '\0');
@@ -303,9 +303,10 @@ TEST_F(RenderTest, FileSizeLimitIsAWriteError) {
     if (!fs::exists("/usr/bin/prlimit")) GTEST_SKIP() << "no prlimit";
     writeAudio(dir / "in.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, 44100, 44100 * 4, testTone);
     fs::create_directory(dir / "out");
-    const RunResult run = runProgram("/usr/bin/prlimit", {"--fsize=100000", QUORVANE_RENDER_PATH, "--plugin",
-                                                          QUORVANE_PLUGIN_PATH, path("in.wav"), path("out/out.wav")},
-                                     isolatedEnvironment());
+    const RunResult run = runProgram(
+        "/usr/bin/prlimit",
+        {"--fsize=100000", QUORVANE_RENDER_PATH, "--plugin", QUORVANE_PLUGIN_PATH, path("in.wav"), path("out/out.wav")},
+        isolatedEnvironment());
     EXPECT_EQ(run.status, 1) << run.err;
     EXPECT_NE(run.err.find("File too large"), std::string::npos) << run.err;
     EXPECT_TRUE(fs::is_empty(dir / "out"));

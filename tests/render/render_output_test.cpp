@@ -26,8 +26,8 @@ TEST_P(RenderFileTest, KeepsLengthChannelsRateAndFormat) {
                                   : (c.format & SF_FORMAT_TYPEMASK) == SF_FORMAT_AIFF ? ".aiff"
                                                                                       : ".wav";
     writeAudio(dir / ("in" + extension), c.format, c.channels, c.rate, c.frames, testTone);
-    const RunResult run = render({"--block", c.block, "--set", "Bypass=1", path("in" + extension),
-                                  path("out" + extension)});
+    const RunResult run =
+        render({"--block", c.block, "--set", "Bypass=1", path("in" + extension), path("out" + extension)});
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(run.out, "");
@@ -175,7 +175,8 @@ TEST_F(RenderTest, ProgramsByNumberAndByName) {
         ASSERT_EQ(run.status, 0) << program << ": " << run.err;
         EXPECT_NE(run.out.find("*  3  Punch out\n"), std::string::npos) << program << "\n" << run.out;
         EXPECT_NE(run.out.find("Dyn2      0.579999  amount  58%\n"), std::string::npos) << program << "\n" << run.out;
-        EXPECT_NE(run.out.find("Reserve1  1.000000  TBA     unused\n"), std::string::npos) << program << "\n" << run.out;
+        EXPECT_NE(run.out.find("Reserve1  1.000000  TBA     unused\n"), std::string::npos) << program << "\n"
+                                                                                           << run.out;
     }
     writeAudio(dir / "in.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, 44100, 2000, testTone);
     for (const char* program : {"8", "Break force", "enhance"}) {
@@ -196,9 +197,10 @@ TEST_F(RenderTest, ListingShowsProgramsAndParametersAsAHostDoes) {
     EXPECT_NE(run.out.find("Quorvane by Brisemont Productions, version 1570 (" QUORVANE_PLUGIN_PATH ")\n"),
               std::string::npos)
         << run.out;
-    for (const char* line : {"   0  Bypass    0.000000  switch  off\n", "   2  Dry       1.000000  amount  100%\n",
-                             "  15  Gain1     0.000000  amount  0.00\n", "  16  Freq1          220  Hz      220 Hz\n",
-                             "  23  Freq2         2500  Hz      2500 Hz\n", "   9  Reserve2  0.000000  TBA     unused\n"})
+    for (const char* line :
+         {"   0  Bypass    0.000000  switch  off\n", "   2  Dry       1.000000  amount  100%\n",
+          "  15  Gain1     0.000000  amount  0.00\n", "  16  Freq1          220  Hz      220 Hz\n",
+          "  23  Freq2         2500  Hz      2500 Hz\n", "   9  Reserve2  0.000000  TBA     unused\n"})
         EXPECT_NE(run.out.find(line), std::string::npos) << line << "\n" << run.out;
 }
 
@@ -249,8 +251,8 @@ TEST_F(RenderTest, PluginSearchOrder) {
 // A bare library name is the file in the current folder, as any path would be.
 TEST_F(RenderTest, BarePluginNameIsAFileHere) {
     fs::copy_file(QUORVANE_PLUGIN_PATH, dir / "Quorvane.so");
-    const RunResult run = runProgram(QUORVANE_RENDER_PATH, {"--plugin", "Quorvane.so", "--list"},
-                                     isolatedEnvironment(), false, dir.string());
+    const RunResult run = runProgram(QUORVANE_RENDER_PATH, {"--plugin", "Quorvane.so", "--list"}, isolatedEnvironment(),
+                                     false, dir.string());
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_NE(run.out.find("(" + path("Quorvane.so") + ")\n"), std::string::npos) << run.out;
 }
@@ -286,8 +288,8 @@ TEST_F(RenderTest, ProgressBarOnlyOnATerminalAndForLongInputs) {
     writeAudio(dir / "short.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, 8000, 8000 * 4, testTone);
     const std::vector<std::string> environment = isolatedEnvironment();
     const auto run = [&](const char* input, bool terminal) {
-        return runProgram(QUORVANE_RENDER_PATH,
-                          {"--plugin", QUORVANE_PLUGIN_PATH, path(input), path("out.wav")}, environment, terminal);
+        return runProgram(QUORVANE_RENDER_PATH, {"--plugin", QUORVANE_PLUGIN_PATH, path(input), path("out.wav")},
+                          environment, terminal);
     };
     const RunResult longOnTerminal = run("long.wav", true);
     EXPECT_EQ(longOnTerminal.status, 0) << longOnTerminal.err;
@@ -301,9 +303,9 @@ TEST_F(RenderTest, ProgressBarFitsTheTerminal) {
     writeAudio(dir / "long.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, 8000, 8000 * 8, testTone);
     const std::string output = path(std::string(150, 'x') + "-rendered.wav");
     for (int columns : {80, 132, 40, 20, 8}) {
-        const RunResult run = runProgram(QUORVANE_RENDER_PATH,
-                                         {"--plugin", QUORVANE_PLUGIN_PATH, path("long.wav"), output},
-                                         isolatedEnvironment(), true, "", columns);
+        const RunResult run =
+            runProgram(QUORVANE_RENDER_PATH, {"--plugin", QUORVANE_PLUGIN_PATH, path("long.wav"), output},
+                       isolatedEnvironment(), true, "", columns);
         ASSERT_EQ(run.status, 0) << run.err;
         EXPECT_EQ(run.err.find('\n'), std::string::npos) << run.err;
         std::size_t redraws = 0;

@@ -14,7 +14,9 @@ std::string fileBytes(const fs::path& file) {
 
 class SnapshotTest : public RenderTest {
 protected:
-    RunResult snapshot(const std::vector<std::string>& arguments) { return runProgram(QUORVANE_SNAPSHOT_PATH, arguments); }
+    RunResult snapshot(const std::vector<std::string>& arguments) {
+        return runProgram(QUORVANE_SNAPSHOT_PATH, arguments);
+    }
 };
 
 TEST_F(SnapshotTest, HelpGoesToStandardOutput) {

@@ -80,8 +80,8 @@ VstIntPtr pickValue(Reader& in) {
 }
 
 float pickFloat(Reader& in) {
-    static const float kInteresting[] = {0.0f, 1.0f, 0.5f, -1.0f, 2.0f, 44100.0f, 8000.0f, 384000.0f, NAN, INFINITY,
-                                         -INFINITY, 1e30f, 1e-40f, 0.334f, 0.668f, 0.999f};
+    static const float kInteresting[] = {0.0f, 1.0f,     0.5f,      -1.0f, 2.0f,   44100.0f, 8000.0f, 384000.0f,
+                                         NAN,  INFINITY, -INFINITY, 1e30f, 1e-40f, 0.334f,   0.668f,  0.999f};
     const std::uint8_t mode = in.byte();
     if (mode < 128) return kInteresting[mode % 16];
     if (mode < 192) return static_cast<float>(in.byte()) / 255.0f;

@@ -60,9 +60,7 @@ void perform(Gesture gesture, EditorUser& input, PluginInstance& plugin) {
             input.click(kGain1X, kGain1Y);  // the knob takes the keys from here on
             plugin.dispatch(effEditKeyDown, 0, kArrowUp);
             break;
-        case Gesture::ClickBypass1:
-            input.click(kBypass1X, kBypass1Y);
-            break;
+        case Gesture::ClickBypass1: input.click(kBypass1X, kBypass1Y); break;
         case Gesture::ChooseProgram:
             input.click(kProgramsX, kProgramsY);
             if (input.waitForPopup()) {

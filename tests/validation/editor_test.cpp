@@ -221,7 +221,8 @@ TEST(Editor, AProgramPickedInTheMenuReachesHostsThroughAutomation) {
     plugin.setProgram(2);
     user.idle(8);
     for (const HostCall& c : plugin.calls())
-        EXPECT_TRUE(c.opcode != audioMasterAutomate && c.opcode != audioMasterBeginEdit && c.opcode != audioMasterEndEdit)
+        EXPECT_TRUE(c.opcode != audioMasterAutomate && c.opcode != audioMasterBeginEdit &&
+                    c.opcode != audioMasterEndEdit)
             << c.opcode;
     report("editor", "program picks followed through automation", 1);
 }

@@ -21,7 +21,8 @@ bool viewable(Display* display, Window window) {
 
 EditorUser::EditorUser(PluginInstance& plugin)
     : EditorUser(EditorCalls{[&plugin](void* parent) { return plugin.dispatch(effEditOpen, 0, 0, parent) == 1; },
-                             [&plugin] { plugin.dispatch(effEditIdle); }, [&plugin] { plugin.dispatch(effEditClose); }}) {}
+                             [&plugin] { plugin.dispatch(effEditIdle); },
+                             [&plugin] { plugin.dispatch(effEditClose); }}) {}
 
 EditorUser::EditorUser(EditorCalls calls) : calls(std::move(calls)), host(409, 273) {}
 
@@ -39,10 +40,11 @@ bool EditorUser::ready() const {
 bool EditorUser::open() {
     if (!ready() || !calls.open(host.parentHandle())) return false;
     // Drawn once the band panel shows: neither the window's first black nor the host's grey.
-    return pumpUntil([this] { idle(1); }, [this] {
-        const std::vector<unsigned long> probe = pixels(100, 12, 101, 13);
-        return !probe.empty() && probe[0] != 0 && probe[0] != 0x202020;
-    });
+    return pumpUntil([this] { idle(1); },
+                     [this] {
+                         const std::vector<unsigned long> probe = pixels(100, 12, 101, 13);
+                         return !probe.empty() && probe[0] != 0 && probe[0] != 0x202020;
+                     });
 }
 
 void EditorUser::idle(int steps) {
@@ -86,18 +88,21 @@ void EditorUser::tap(unsigned long keysym) {
 
 bool EditorUser::waitForPopup() {
     Display* display = host.display();
-    return pumpUntil([this] { idle(1); }, [display] {
-        Window root = 0, parent = 0, *children = nullptr;
-        unsigned int count = 0;
-        if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) return false;
-        bool shown = false;
-        for (unsigned int i = 0; i < count && !shown; ++i) {
-            XWindowAttributes a{};
-            shown = XGetWindowAttributes(display, children[i], &a) && a.override_redirect && a.map_state == IsViewable;
-        }
-        if (children != nullptr) XFree(children);
-        return shown;
-    });
+    return pumpUntil([this] { idle(1); },
+                     [display] {
+                         Window root = 0, parent = 0, *children = nullptr;
+                         unsigned int count = 0;
+                         if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count))
+                             return false;
+                         bool shown = false;
+                         for (unsigned int i = 0; i < count && !shown; ++i) {
+                             XWindowAttributes a{};
+                             shown = XGetWindowAttributes(display, children[i], &a) && a.override_redirect &&
+                                     a.map_state == IsViewable;
+                         }
+                         if (children != nullptr) XFree(children);
+                         return shown;
+                     });
 }
 
 bool EditorUser::pickProgram(int steps) {

@@ -69,8 +69,8 @@ std::string runOrder(const std::array<int, kSteps>& order, void* parent) {
 }
 
 std::string describe(const std::array<int, kSteps>& order) {
-    static const char* const names[kSteps] = {"open", "rate", "block", "on", "off", "process", "program",
-                                              "editor-open", "editor-close"};
+    static const char* const names[kSteps] = {"open",    "rate",    "block",       "on",          "off",
+                                              "process", "program", "editor-open", "editor-close"};
     std::string text;
     for (int step : order) text += std::string(names[step]) + " ";
     return text;

@@ -23,7 +23,7 @@ using validation::EditorUser;
 using validation::report;
 
 constexpr int kWidth = 409, kHeight = 273;
-constexpr int kKnobX = 144, kKnobY = 44;   // the centre of the Gain1 knob
+constexpr int kKnobX = 144, kKnobY = 44;  // the centre of the Gain1 knob
 
 // The bundle's plug-in that QUORVANE_PLUGIN_PATH is the VST library of.
 const Lv2World& world() {
@@ -55,7 +55,8 @@ std::string difference(const std::vector<unsigned long>& a, const std::vector<un
 }
 
 void sendProgramValues(Lv2UiHost& ui, int program) {
-    for (int i = 0; i < kNumParams; ++i) ui.portEvent(static_cast<std::uint32_t>(i), kFactoryPrograms[program].values[i]);
+    for (int i = 0; i < kNumParams; ++i)
+        ui.portEvent(static_cast<std::uint32_t>(i), kFactoryPrograms[program].values[i]);
 }
 
 // The windows of two stand-in hosts would overlap on the screen, so each face is read
@@ -98,9 +99,9 @@ TEST(Lv2Editor, ShowsTheVstEditorsFaceForTheSameValues) {
             ui.portEvent(static_cast<std::uint32_t>(index), value);
         });
         EXPECT_EQ(difference(lv2, vstFace([&](PluginInstance& p) {
-                      p.setProgram(1);
-                      p.setParameter(index, value);
-                  })),
+                                 p.setProgram(1);
+                                 p.setParameter(index, value);
+                             })),
                   "")
             << kParameters[index].name << " = " << value;
         ++cases;
@@ -186,7 +187,8 @@ TEST(Lv2Editor, TheMenuShowsTheProgramTheHostsValuesMatch) {
     const auto menu = [](const std::vector<unsigned long>& whole) {
         std::vector<unsigned long> part;
         for (int y = 157; y < 166; ++y)
-            for (int x = 278; x < 345; ++x) part.push_back(whole.empty() ? 0 : whole[static_cast<std::size_t>(y * kWidth + x)]);
+            for (int x = 278; x < 345; ++x)
+                part.push_back(whole.empty() ? 0 : whole[static_cast<std::size_t>(y * kWidth + x)]);
         return part;
     };
     for (int program : {7, 2, 8}) {
@@ -211,13 +213,14 @@ TEST(Lv2Editor, TheManualLinkOpensTheManualInTheBundle) {
     SKIP_WITHOUT_X();
     const std::string problem = validation::inChild([] {
         namespace fs = std::filesystem;
-        const fs::path root = fs::canonical(fs::temp_directory_path()) / ("quorvane-lv2-manual-" + std::to_string(getpid()));
+        const fs::path root =
+            fs::canonical(fs::temp_directory_path()) / ("quorvane-lv2-manual-" + std::to_string(getpid()));
         fs::remove_all(root);
         fs::create_directories(root / "bin");
         const fs::path opened = root / "opened";
-        std::ofstream(root / "bin" / "xdg-open") << "#!/bin/sh\nPATH=/usr/bin:/bin\nprintf '%s\\n' \"$1\" > '" << opened.string()
-                                                   << ".tmp'\nmv '" << opened.string() << ".tmp' '" << opened.string()
-                                                   << "'\n";
+        std::ofstream(root / "bin" / "xdg-open")
+            << "#!/bin/sh\nPATH=/usr/bin:/bin\nprintf '%s\\n' \"$1\" > '" << opened.string() << ".tmp'\nmv '"
+            << opened.string() << ".tmp' '" << opened.string() << "'\n";
         fs::permissions(root / "bin" / "xdg-open", fs::perms::owner_all);
         setenv("PATH", (root / "bin").c_str(), 1);
         std::string line;
@@ -227,7 +230,8 @@ TEST(Lv2Editor, TheManualLinkOpensTheManualInTheBundle) {
             if (!user.open()) return std::string("the UI did not open");
             user.click(28, 15);    // the help mark
             user.click(330, 215);  // the manual link on the help panel
-            for (int i = 0; i < 500 && !fs::exists(opened); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            for (int i = 0; i < 500 && !fs::exists(opened); ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
             std::getline(std::ifstream(opened), line);
         }
         fs::remove_all(root);

@@ -54,7 +54,8 @@ bool sameBits(float rate, int program, const std::vector<float>& input, const st
                 vst.setParameter(w.index, w.value);
                 lv2.setControl(w.index, w.value);
             }
-        const std::size_t n = std::min<std::size_t>(static_cast<std::size_t>(sizes[block % sizes.size()]), input.size() - pos);
+        const std::size_t n =
+            std::min<std::size_t>(static_cast<std::size_t>(sizes[block % sizes.size()]), input.size() - pos);
         // Buffers of their own for each call, as hosts hand over different memory.
         std::vector<float> in(input.begin() + static_cast<long>(pos), input.begin() + static_cast<long>(pos + n));
         std::vector<float> vl(n + 1), vr(n + 1), ll(n + 1), lr(n + 1);
@@ -62,7 +63,8 @@ bool sameBits(float rate, int program, const std::vector<float>& input, const st
         float* outs[2] = {vl.data(), vr.data()};
         vst.process(ins, outs, static_cast<VstInt32>(n));
         lv2.run(in.data(), in.data(), ll.data(), lr.data(), static_cast<std::uint32_t>(n));
-        if (std::memcmp(vl.data(), ll.data(), n * sizeof(float)) != 0 || std::memcmp(vr.data(), lr.data(), n * sizeof(float)) != 0) {
+        if (std::memcmp(vl.data(), ll.data(), n * sizeof(float)) != 0 ||
+            std::memcmp(vr.data(), lr.data(), n * sizeof(float)) != 0) {
             why = "block " + std::to_string(block) + " at frame " + std::to_string(pos) + " differs";
             return false;
         }
@@ -101,7 +103,8 @@ TEST(Lv2Validation, HostilePortValuesAndSamplesGiveTheVstLibrarysBits) {
 }
 
 TEST(Lv2Validation, EveryRateAndBlockSizeGivesTheVstLibrarysBits) {
-    const float rates[] = {8000, 11025, 16000, 22050, 32000, 44100, 48000, 88200, 96000, 176400, 192000, 352800, 384000};
+    const float rates[] = {8000,  11025, 16000,  22050,  32000,  44100, 48000,
+                           88200, 96000, 176400, 192000, 352800, 384000};
     const std::vector<std::vector<int>> sizes = {{1}, {0, 64}, {4096}, {13, 0, 1, 255}};
     int cases = 0;
     for (float rate : rates)
@@ -165,7 +168,8 @@ TEST(Lv2Validation, LifeCycleOrders) {
              run(l);
          },
          true},
-        {"deactivated, then freed", [&](Lv2Instance& l) {
+        {"deactivated, then freed",
+         [&](Lv2Instance& l) {
              l.activate();
              run(l);
              l.deactivate();
@@ -239,8 +243,7 @@ TEST(Lv2Validation, InstancesOnThreadsOfTheirOwn) {
     for (std::size_t t = 0; t < together.size(); ++t)
         threads.emplace_back([&, t] { render(static_cast<int>(t) % kNumPrograms, together[t]); });
     for (std::thread& t : threads) t.join();
-    for (std::size_t t = 0; t < together.size(); ++t)
-        EXPECT_EQ(together[t], alone[t % kNumPrograms]) << "thread " << t;
+    for (std::size_t t = 0; t < together.size(); ++t) EXPECT_EQ(together[t], alone[t % kNumPrograms]) << "thread " << t;
     report("lv2", "instances on threads of their own", static_cast<double>(together.size()));
 }
 

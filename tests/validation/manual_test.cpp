@@ -35,7 +35,8 @@ struct Host {
 std::string openManualIn(const Host& host) {
     const fs::path root = fs::canonical(fs::temp_directory_path()) / ("quorvane-manual-" + std::to_string(getpid()));
     fs::remove_all(root);
-    for (const char* folder : {"-plugins/Quorvane Manual", "bin", "elsewhere/rel", "rel"}) fs::create_directories(root / folder);
+    for (const char* folder : {"-plugins/Quorvane Manual", "bin", "elsewhere/rel", "rel"})
+        fs::create_directories(root / folder);
     fs::copy_file(QUORVANE_PLUGIN_PATH, root / "-plugins" / "Quorvane.so");
     std::ofstream(root / "-plugins" / "Quorvane Manual" / "manual.html") << "<html></html>\n";
     const fs::path opened = root / "opened", evil = root / "evil";
@@ -68,7 +69,8 @@ std::string openManualIn(const Host& host) {
         for (int i = 0; i < 500 && !fs::exists(opened); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
         std::string line;
         std::getline(std::ifstream(opened), line);
-        const std::string expected = "1:" + (root / "-plugins" / "Quorvane Manual" / "manual.html").string() + ":closed";
+        const std::string expected =
+            "1:" + (root / "-plugins" / "Quorvane Manual" / "manual.html").string() + ":closed";
         if (line != expected) problem = "the opener saw \"" + line + "\", not \"" + expected + "\"";
         if (fs::exists(evil)) problem += " an opener in the host's folder was run";
     }
@@ -88,7 +90,8 @@ const Host kHosts[] = {
 TEST(Manual, OpenerIsFoundSafelyAndGetsAnAbsolutePathAndNoHostDescriptor) {
     ASSERT_TRUE(pluginLibrary().loaded()) << pluginLibrary().error();
     SKIP_WITHOUT_X();
-    for (const Host& host : kHosts) EXPECT_EQ(validation::inChild([&host] { return openManualIn(host); }), "") << host.name;
+    for (const Host& host : kHosts)
+        EXPECT_EQ(validation::inChild([&host] { return openManualIn(host); }), "") << host.name;
     report("manual", "manual openings from a careless host's process", std::size(kHosts));
 }
 

@@ -117,7 +117,8 @@ const char* signalName(Signal kind) {
 // always finite and never subnormal (subnormals cost a hundred times more on many CPUs).
 TEST(Processing, EveryRateProgramAndSignalStaysFiniteAndNormal) {
     ASSERT_TRUE(pluginLibrary().loaded()) << pluginLibrary().error();
-    const float rates[] = {8000, 11025, 16000, 22050, 32000, 44100, 48000, 88200, 96000, 176400, 192000, 352800, 384000};
+    const float rates[] = {8000,  11025, 16000,  22050,  32000,  44100, 48000,
+                           88200, 96000, 176400, 192000, 352800, 384000};
     const Signal signals[] = {Signal::kNoise,  Signal::kSilence,   Signal::kDcPositive, Signal::kDcNegative,
                               Signal::kSquare, Signal::kLoudNoise, Signal::kLoudSquare};
     const int frames = std::max(4096, validation::scaled(16384));
@@ -138,9 +139,9 @@ TEST(Processing, EveryRateProgramAndSignalStaysFiniteAndNormal) {
                     const int c = std::fpclassify(output[i]);
                     if (c == FP_NAN || c == FP_INFINITE || c == FP_SUBNORMAL) {
                         if (++failures <= 10)
-                            ADD_FAILURE() << "rate " << rate << ", program " << program << ", " << signalName(kind)
-                                          << ": sample " << i << " is " << output[i]
-                                          << (c == FP_SUBNORMAL ? " (subnormal)" : "");
+                            ADD_FAILURE()
+                                << "rate " << rate << ", program " << program << ", " << signalName(kind) << ": sample "
+                                << i << " is " << output[i] << (c == FP_SUBNORMAL ? " (subnormal)" : "");
                         break;
                     }
                 }
@@ -170,7 +171,8 @@ TEST(Processing, AutomationInSubBlocksMatchesChangesAtTheSameOffsets) {
         if (index == kBypass) continue;
         changes.push_back({32 * block(random), index, value(random)});
     }
-    std::stable_sort(changes.begin(), changes.end(), [](const Change& a, const Change& b) { return a.offset < b.offset; });
+    std::stable_sort(changes.begin(), changes.end(),
+                     [](const Change& a, const Change& b) { return a.offset < b.offset; });
 
     auto stepwise = preparedInstance(2, 48000.0f);
     auto direct = preparedInstance(2, 48000.0f);

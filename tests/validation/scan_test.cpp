@@ -13,8 +13,8 @@ namespace {
 using validation::inChild;
 using validation::report;
 
-#define CHECK_OR_RETURN(condition, text) \
-    do { \
+#define CHECK_OR_RETURN(condition, text)            \
+    do {                                            \
         if (!(condition)) return std::string(text); \
     } while (0)
 
@@ -42,7 +42,8 @@ TEST_F(Scan, ScannerSequence) {
         plugin.setActive(true);
         StereoBuffer in(512), out(512, 1.0f, 1.0f);
         plugin.process(in.channels, out.channels, 512);
-        for (int i = 0; i < 512; ++i) CHECK_OR_RETURN(std::isfinite(out.left[i]) && std::isfinite(out.right[i]), "non-finite");
+        for (int i = 0; i < 512; ++i)
+            CHECK_OR_RETURN(std::isfinite(out.left[i]) && std::isfinite(out.right[i]), "non-finite");
         plugin.setActive(false);
         for (VstInt32 opcode : {effGetEffectName, effGetProductString, effGetVendorString}) {
             char text[256] = {};
@@ -87,7 +88,8 @@ TEST_F(Scan, NonsenseRatesAndBlockSizes) {
             plugin.setBlockSize(0);
             StereoBuffer in(256, 0.5f, 0.5f), out(256);
             plugin.process(in.channels, out.channels, 256);
-            for (int i = 0; i < 256; ++i) CHECK_OR_RETURN(std::isfinite(out.left[i]), "non-finite output after the rate " + std::to_string(rate));
+            for (int i = 0; i < 256; ++i)
+                CHECK_OR_RETURN(std::isfinite(out.left[i]), "non-finite output after the rate " + std::to_string(rate));
         }
         plugin.close();
         return std::string();

@@ -37,7 +37,8 @@ TEST(Threads, ProcessingParametersProgramsAndEditorAtOnce) {
     std::set<std::string> allowed(std::begin(kNames), std::end(kNames));
     for (int n = 0; n < kNumPrograms; ++n) allowed.insert(kFactoryPrograms[n].name);
 
-    const auto runFor = std::chrono::milliseconds(static_cast<int>(1500 * std::clamp(validation::effort() * 2, 0.2, 1.0)));
+    const auto runFor =
+        std::chrono::milliseconds(static_cast<int>(1500 * std::clamp(validation::effort() * 2, 0.2, 1.0)));
     std::atomic<bool> stop{false};
     std::atomic<long> blocks{0}, writes{0}, programChanges{0}, nameReads{0}, editorCycles{0};
     std::atomic<int> tornNames{0}, nonFinite{0};
@@ -78,7 +79,8 @@ TEST(Threads, ProcessingParametersProgramsAndEditorAtOnce) {
             plugin.setProgramName(kNames[k++ % 5]);
             programChanges.fetch_add(1);
             for (int n = 0; n < 4; ++n) {
-                const std::string seen = n == 0 ? plugin.programName() : plugin.programNameIndexed(random() % kNumPrograms);
+                const std::string seen =
+                    n == 0 ? plugin.programName() : plugin.programNameIndexed(random() % kNumPrograms);
                 nameReads.fetch_add(1);
                 if (allowed.count(seen) == 0 && tornNames.fetch_add(1) == 0) firstTorn = seen;
             }
@@ -125,8 +127,10 @@ TEST(Threads, ProcessingParametersProgramsAndEditorAtOnce) {
     report("threads", "parameter writes", static_cast<double>(writes.load()));
     report("threads", "program changes and renames", static_cast<double>(programChanges.load()));
     report("threads", "program-name reads", static_cast<double>(nameReads.load()));
-    report("threads", parent.available() ? "editor open/idle/close cycles (X window)" : "editor open/idle/close cycles (no window)",
-           static_cast<double>(editorCycles.load()));
+    report(
+        "threads",
+        parent.available() ? "editor open/idle/close cycles (X window)" : "editor open/idle/close cycles (no window)",
+        static_cast<double>(editorCycles.load()));
 }
 
 // A host with an editor thread per instance: 16 instances, each opening, idling and
@@ -172,8 +176,9 @@ TEST(Threads, EditorsOfManyInstancesOnThreadsOfTheirOwn) {
         plugins.front()->dispatch(effEditClose);
     }
     plugins.clear();
-    report("threads", parent.available() ? "editor cycles of 16 instances on 16 threads (X windows)"
-                                         : "editor cycles of 16 instances on 16 threads (no window)",
+    report("threads",
+           parent.available() ? "editor cycles of 16 instances on 16 threads (X windows)"
+                              : "editor cycles of 16 instances on 16 threads (no window)",
            static_cast<double>(closed.load()));
 }
 

@@ -24,7 +24,9 @@
 // cairo hands freed patterns and paths on through lock-free pools whose atomics live in
 // the uninstrumented library, so ThreadSanitizer cannot see them order the reuse when
 // editors of several instances draw on threads of their own.
-extern "C" __attribute__((visibility("default"))) const char* __tsan_default_suppressions() { return "race:libcairo.so\n"; }
+extern "C" __attribute__((visibility("default"))) const char* __tsan_default_suppressions() {
+    return "race:libcairo.so\n";
+}
 #endif
 
 namespace validation {
@@ -238,12 +240,14 @@ std::string inChild(const std::function<std::string()>& fn, int timeoutSeconds) 
 std::string inOwnProcess(const std::string& testName, int timeoutSeconds) {
     const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
     const std::string filter = "--gtest_filter=" + testName;
-    return inChild([&] {
-        setenv("QUORVANE_VALIDATION_ISOLATED", "1", 1);
-        const char* argv[] = {self.c_str(), filter.c_str(), "--gtest_brief=1", nullptr};
-        execv(self.c_str(), const_cast<char* const*>(argv));
-        return std::string("cannot start ") + self;
-    }, timeoutSeconds);
+    return inChild(
+        [&] {
+            setenv("QUORVANE_VALIDATION_ISOLATED", "1", 1);
+            const char* argv[] = {self.c_str(), filter.c_str(), "--gtest_brief=1", nullptr};
+            execv(self.c_str(), const_cast<char* const*>(argv));
+            return std::string("cannot start ") + self;
+        },
+        timeoutSeconds);
 }
 
 bool isolatedRun() { return std::getenv("QUORVANE_VALIDATION_ISOLATED") != nullptr; }
@@ -276,8 +280,8 @@ XParent::XParent() {
     display = XOpenDisplay(nullptr);
     if (display == nullptr) return;
     const int screen = DefaultScreen(display);
-    window = XCreateSimpleWindow(display, RootWindow(display, screen), 0, 0, 409, 273, 0,
-                                 BlackPixel(display, screen), WhitePixel(display, screen));
+    window = XCreateSimpleWindow(display, RootWindow(display, screen), 0, 0, 409, 273, 0, BlackPixel(display, screen),
+                                 WhitePixel(display, screen));
     XMapWindow(display, window);
     XSync(display, False);
 }

@@ -74,7 +74,7 @@ const char* noXReason();
 
 }  // namespace validation
 
-#define SKIP_WITHOUT_X() \
-    do { \
+#define SKIP_WITHOUT_X()                                                       \
+    do {                                                                       \
         if (!::validation::haveX()) GTEST_SKIP() << ::validation::noXReason(); \
     } while (0)

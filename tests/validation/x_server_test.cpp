@@ -113,23 +113,26 @@ TEST(XServer, OneThatNeverAnswersFailsTheOpenWithinSeconds) {
     ASSERT_TRUE(pluginLibrary().loaded()) << pluginLibrary().error();
     for (const bool local : {true, false}) {
         SCOPED_TRACE(local ? "local socket" : "TCP");
-        const std::string problem = validation::inChild([local] {
-            int fd = -1;
-            const std::string name = listenSilently(local, fd);
-            if (name.empty()) return std::string("no socket to listen on");
-            setenv("DISPLAY", name.c_str(), 1);
-            PluginInstance plugin(pluginLibrary());
-            const auto start = std::chrono::steady_clock::now();
-            // Any window id: the editor must give up before it ever looks at it.
-            const VstIntPtr opened = plugin.dispatch(effEditOpen, 0, 0, reinterpret_cast<void*>(std::uintptr_t{0x200001}));
-            const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-            plugin.dispatch(effEditIdle);
-            plugin.dispatch(effEditClose);
-            close(fd);
-            if (opened != 0) return std::string("the editor claims to be open on ") + name;
-            if (seconds > 10.0) return "the open took " + std::to_string(seconds) + " s";
-            return std::string();
-        }, 30);
+        const std::string problem = validation::inChild(
+            [local] {
+                int fd = -1;
+                const std::string name = listenSilently(local, fd);
+                if (name.empty()) return std::string("no socket to listen on");
+                setenv("DISPLAY", name.c_str(), 1);
+                PluginInstance plugin(pluginLibrary());
+                const auto start = std::chrono::steady_clock::now();
+                // Any window id: the editor must give up before it ever looks at it.
+                const VstIntPtr opened =
+                    plugin.dispatch(effEditOpen, 0, 0, reinterpret_cast<void*>(std::uintptr_t{0x200001}));
+                const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+                plugin.dispatch(effEditIdle);
+                plugin.dispatch(effEditClose);
+                close(fd);
+                if (opened != 0) return std::string("the editor claims to be open on ") + name;
+                if (seconds > 10.0) return "the open took " + std::to_string(seconds) + " s";
+                return std::string();
+            },
+            30);
         EXPECT_EQ(problem, "");
     }
     report("x server", "servers that never answer", 2);

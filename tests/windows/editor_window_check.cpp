@@ -99,7 +99,7 @@ public:
         for (int y = 0; y < client.bottom; ++y) {
             const auto* from = static_cast<const std::uint32_t*>(bits) + y * client.right;
             auto* to = reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(image) +
-                                                         y * cairo_image_surface_get_stride(image));
+                                                        y * cairo_image_surface_get_stride(image));
             for (int x = 0; x < client.right; ++x) to[x] = from[x] | 0xFF000000u;  // the window is opaque
         }
         cairo_surface_mark_dirty(image);
@@ -116,10 +116,12 @@ public:
 void comparePicture(const OpenEditor& editor, const std::string& golden, const char* what) {
     cairo_surface_t* expected = cairo_image_surface_create_from_png(golden.c_str());
     cairo_surface_t* actual = editor.picture();
-    const long differing = cairo_surface_status(expected) == CAIRO_STATUS_SUCCESS ? differingPixels(actual, expected) : -1;
+    const long differing =
+        cairo_surface_status(expected) == CAIRO_STATUS_SUCCESS ? differingPixels(actual, expected) : -1;
     const long allowed = static_cast<long>(409 * 273 * kDifferingShare);
     std::printf("%s: %ld pixels differ (allowed %ld)\n", what, differing, allowed);
-    if (differing < 0 || differing > allowed) cairo_surface_write_to_png(actual, (std::string("actual-") + what + ".png").c_str());
+    if (differing < 0 || differing > allowed)
+        cairo_surface_write_to_png(actual, (std::string("actual-") + what + ".png").c_str());
     check(differing >= 0 && differing <= allowed, what);
     cairo_surface_destroy(actual);
     cairo_surface_destroy(expected);

@@ -13,8 +13,8 @@ int main(int argc, char** argv) {
     }
     cairo_surface_t* expected = cairo_image_surface_create_from_png(argv[1]);
     cairo_surface_t* actual = cairo_image_surface_create_from_png(argv[2]);
-    const bool read = cairo_surface_status(expected) == CAIRO_STATUS_SUCCESS &&
-                      cairo_surface_status(actual) == CAIRO_STATUS_SUCCESS;
+    const bool read =
+        cairo_surface_status(expected) == CAIRO_STATUS_SUCCESS && cairo_surface_status(actual) == CAIRO_STATUS_SUCCESS;
     const long differing = read ? differingPixels(expected, actual) : -1;
     const long allowed = read ? static_cast<long>(cairo_image_surface_get_width(expected) *
                                                   cairo_image_surface_get_height(expected) * kDifferingShare)

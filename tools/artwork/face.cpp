@@ -177,7 +177,8 @@ void drawPlate(cairo_t* cr, Panel panel, const PanelLook& look, unsigned seed) {
   cairo_restore(cr);
 }
 
-void caption(cairo_t* cr, const PanelLook& look, const std::string& s, double x, double y, Align align = Align::Centre) {
+void caption(cairo_t* cr, const PanelLook& look, const std::string& s, double x, double y,
+             Align align = Align::Centre) {
   drawEngraved(cr, s, x, y, 8, true, align, look.ink, look.glint);
 }
 
@@ -379,7 +380,8 @@ void drawMaster(cairo_t* cr, const PanelLook& look) {
   drawSocket(cr, dx, dy, 28.3);
   drawDryKnob(cr, dx, dy, 90, false);
   drawModePlate(cr, kSelectMonomode, "Center");
-  drawEngraved(cr, "Input", kSelectMonomode.left - 2.5, kSelectMonomode.top + 9.5, 6.5, true, Align::Right, look.ink, look.glint);
+  drawEngraved(cr, "Input", kSelectMonomode.left - 2.5, kSelectMonomode.top + 9.5, 6.5, true, Align::Right, look.ink,
+               look.glint);
 
   caption(cr, look, "Emp", 287, 127);
   drawSmallKnobSeat(cr, look, kKnobEmp, true);

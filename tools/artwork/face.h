@@ -5,8 +5,8 @@
 #include <cairo.h>
 
 struct PanelLook {
-  Colour top, bottom;   // plate colour at its top and bottom edge
-  Colour ink, glint;    // engraved lettering and the light edge below it
+  Colour top, bottom;  // plate colour at its top and bottom edge
+  Colour ink, glint;   // engraved lettering and the light edge below it
 };
 
 struct FaceScheme {
@@ -16,9 +16,9 @@ struct FaceScheme {
 enum class Panel { Band1, Band2, Master };
 
 PanelLook creamLook();
-PanelLook warmLook();    // a band while its gain is raised: warmer, redder
-PanelLook coolLook();    // the master while its dry mix is off: cooler, less red
-PanelLook shadeLook();   // a panel whose stage is held or bypassed: darker, browner
+PanelLook warmLook();   // a band while its gain is raised: warmer, redder
+PanelLook coolLook();   // the master while its dry mix is off: cooler, less red
+PanelLook shadeLook();  // a panel whose stage is held or bypassed: darker, browner
 FaceScheme normalScheme();
 
 // Draws the whole 409 x 273 face. Only the panel plates and their lettering follow the scheme;

@@ -55,9 +55,9 @@ struct Mark {
 
 // Marks sit just beside their controls so the controls stay visible.
 const Mark kMarks[] = {
-    {1, 46, 32}, {2, 46, 48}, {3, 46, 64}, {4, 84, 44}, {5, 60, 80}, {6, 120, 22}, {7, 183, 24}, {8, 240, 44},
-    {1, 46, 120}, {2, 46, 136}, {4, 84, 132}, {5, 60, 168}, {6, 120, 110}, {7, 183, 112}, {8, 240, 132},
-    {9, 312, 32}, {10, 294, 44}, {11, 294, 99}, {12, 298, 112}, {13, 268, 161}, {14, 268, 175},
+    {1, 46, 32},   {2, 46, 48},  {3, 46, 64},   {4, 84, 44},   {5, 60, 80},    {6, 120, 22},   {7, 183, 24},
+    {8, 240, 44},  {1, 46, 120}, {2, 46, 136},  {4, 84, 132},  {5, 60, 168},   {6, 120, 110},  {7, 183, 112},
+    {8, 240, 132}, {9, 312, 32}, {10, 294, 44}, {11, 294, 99}, {12, 298, 112}, {13, 268, 161}, {14, 268, 175},
 };
 
 void badge(cairo_t* cr, double x, double y, int number, double r) {
@@ -76,13 +76,11 @@ double thumbY(double y) { return kThumbY + (y - kCropY) * kScale; }
 
 // Lays the legend out in the free columns, word-wrapping each entry.
 class Legend {
- public:
+public:
   struct Column {
     double x, y0, y1, width;
   };
-  Legend(cairo_t* cr, std::vector<Column> columns) : cr_(cr), columns_(std::move(columns)) {
-    y_ = columns_[0].y0;
-  }
+  Legend(cairo_t* cr, std::vector<Column> columns) : cr_(cr), columns_(std::move(columns)) { y_ = columns_[0].y0; }
 
   void entry(const Entry& e) {
     std::vector<std::string> words;
@@ -108,7 +106,7 @@ class Legend {
     y_ += kLine + 1.8;
   }
 
- private:
+private:
   static constexpr double kSize = 7.3, kLine = 8.7;
   void next() {
     if (column_ + 1 == columns_.size()) {

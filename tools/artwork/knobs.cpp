@@ -81,7 +81,7 @@ std::vector<Raster> gainFrames() {
   const int n = 198;
   return drawFrames(n, 56, 56, [=](cairo_t* cr, int k) {
     const double v = double(k) / (n - 1);
-    const double from = -90.0;                 // the top centre, in cairo's clockwise degrees
+    const double from = -90.0;  // the top centre, in cairo's clockwise degrees
     double to = -knobAngle(v);
     if (k == (n - 1) / 2) return;  // the centre frame, where the value 0.5 lies, shows no arc
     // The frames next to the centre still show a short arc rather than a speck.
@@ -149,9 +149,8 @@ void drawSmallKnob(cairo_t* cr, double cx, double cy, double angle, bool withDot
 
 std::vector<Raster> dryFrames() {
   const int n = 198;
-  return drawFrames(n, 60, 60, [=](cairo_t* cr, int k) {
-    drawDryKnob(cr, kDryCx, kDryCy, knobAngle(double(k) / (n - 1)), true);
-  });
+  return drawFrames(n, 60, 60,
+                    [=](cairo_t* cr, int k) { drawDryKnob(cr, kDryCx, kDryCy, knobAngle(double(k) / (n - 1)), true); });
 }
 
 std::vector<Raster> smallFrames() {

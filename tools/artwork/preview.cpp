@@ -156,7 +156,7 @@ Raster stripSheet(const std::vector<Raster>& images) {
   struct Strip {
     int id, frames;
   };
-  const Strip strips[] = {{2, 198}, {3, 198}, {4, 129}, {5, 199}, {6, 2}, {7, 2},
+  const Strip strips[] = {{2, 198}, {3, 198}, {4, 129}, {5, 199}, {6, 2},  {7, 2},
                           {8, 2},   {9, 3},   {10, 3},  {21, 3},  {11, 2}, {24, 2}};
   const int tile = 70;
   Raster sheet(5 * tile, static_cast<int>(std::size(strips)) * tile);

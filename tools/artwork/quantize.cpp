@@ -12,7 +12,8 @@ namespace {
   std::exit(1);
 }
 
-int nearestEntry(const std::vector<std::array<uint8_t, 3>>& palette, const std::vector<bool>& usable, const uint8_t* p) {
+int nearestEntry(const std::vector<std::array<uint8_t, 3>>& palette, const std::vector<bool>& usable,
+                 const uint8_t* p) {
   int best = -1;
   long bestDistance = 0;
   for (int i = 0; i < static_cast<int>(palette.size()); ++i) {

@@ -32,4 +32,6 @@ void ArgumentReader::noValue() const {
     if (attached) usageError(text + " takes no value");
 }
 
-void ArgumentReader::unknown() const { usageError("unknown option '" + text + (attached ? "=" + *attached : "") + "'"); }
+void ArgumentReader::unknown() const {
+    usageError("unknown option '" + text + (attached ? "=" + *attached : "") + "'");
+}

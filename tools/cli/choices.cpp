@@ -15,14 +15,16 @@ namespace {
 
 bool looksLikeWholeNumber(const std::string& text) {
     const std::size_t start = !text.empty() && (text[0] == '-' || text[0] == '+') ? 1 : 0;
-    return text.size() > start &&
-           std::all_of(text.begin() + static_cast<long>(start), text.end(), [](unsigned char c) { return c >= '0' && c <= '9'; });
+    return text.size() > start && std::all_of(text.begin() + static_cast<long>(start), text.end(),
+                                              [](unsigned char c) { return c >= '0' && c <= '9'; });
 }
 
 // A mistyped name: the nearest one offered, else where the names are listed.
-[[noreturn]] void unknownName(const std::string& what, const std::vector<std::string>& names, const std::string& wanted) {
+[[noreturn]] void unknownName(const std::string& what, const std::vector<std::string>& names,
+                              const std::string& wanted) {
     const std::string nearest = nearestName(names, wanted);
-    if (!nearest.empty()) throw UsageError("unknown " + what + " '" + wanted + "' \xe2\x80\x94 did you mean '" + nearest + "'?");
+    if (!nearest.empty())
+        throw UsageError("unknown " + what + " '" + wanted + "' \xe2\x80\x94 did you mean '" + nearest + "'?");
     std::string all;
     for (const std::string& name : names) all += (all.empty() ? "" : ", ") + name;
     throw UsageError("unknown " + what + " '" + wanted + "' (one of " + all + ")");
@@ -57,7 +59,8 @@ ChosenSetting chooseSetting(const SettingText& setting, const std::vector<std::s
     const std::string& name = parameterNames[static_cast<std::size_t>(index)];
     const bool faceKnown = hasQuorvaneFace(parameterNames);
     if (faceKnown) {
-        if (const auto face = valueFromFace(index, name, setting.value, variant)) return {index, face->value, face->landedOn};
+        if (const auto face = valueFromFace(index, name, setting.value, variant))
+            return {index, face->value, face->landedOn};
     }
     const std::string forms = faceKnown ? ", or " + faceForms(index, variant) : "";
     char* end = nullptr;

@@ -111,8 +111,7 @@ std::string faceForms(int index, Variant variant) {
     const FaceControl face = faceOf(index, variant);
     switch (face.kind) {
         case Face::onOff: return "on or off";
-        case Face::selector:
-            return std::string(face.states[0]) + ", " + face.states[1] + " or " + face.states[2];
+        case Face::selector: return std::string(face.states[0]) + ", " + face.states[1] + " or " + face.states[2];
         case Face::knob: return "0% to 100%";
         case Face::gain: return "-1.00 to +1.00 (with its sign)";
         case Face::frequency: return "0 Hz to " + std::to_string(topHz(face.band)) + " Hz";
@@ -121,8 +120,7 @@ std::string faceForms(int index, Variant variant) {
     return "";
 }
 
-std::optional<FaceValue> valueFromFace(int index, const std::string& name, const std::string& text,
-                                       Variant variant) {
+std::optional<FaceValue> valueFromFace(int index, const std::string& name, const std::string& text, Variant variant) {
     const FaceControl face = faceOf(index, variant);
     const auto outside = [&](const std::string& range) {
         usageError("--set " + name + ": " + text + " is outside " + range);

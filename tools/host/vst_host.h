@@ -51,8 +51,7 @@ public:
     AEffect* effect() const { return aeffect; }
     bool valid() const { return aeffect != nullptr; }
 
-    VstIntPtr dispatch(VstInt32 opcode, VstInt32 index = 0, VstIntPtr value = 0, void* ptr = nullptr,
-                       float opt = 0.0f);
+    VstIntPtr dispatch(VstInt32 opcode, VstInt32 index = 0, VstIntPtr value = 0, void* ptr = nullptr, float opt = 0.0f);
     void setParameter(VstInt32 index, float value);
     float getParameter(VstInt32 index);
     void process(float** inputs, float** outputs, VstInt32 sampleFrames);

@@ -20,7 +20,7 @@ inline const Colour kRed{0.85, 0.20, 0.13};
 inline const Colour kOrange{0.97, 0.66, 0.29};
 inline const Colour kCream{0.93, 0.90, 0.82};
 // Distinct lines, in order.
-inline const std::vector<Colour> kSeries{kOrange, kRed, kCream, {0.45, 0.70, 0.85}, {0.60, 0.80, 0.45},
+inline const std::vector<Colour> kSeries{kOrange,           kRed, kCream, {0.45, 0.70, 0.85}, {0.60, 0.80, 0.45},
                                          {0.75, 0.55, 0.85}};
 }  // namespace palette
 

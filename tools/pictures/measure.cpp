@@ -15,8 +15,8 @@ AEffEditor* createEditor(AudioEffectX*, Variant) { return nullptr; }
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
-constexpr int kPeriod = 441;       // samples of one 100 Hz period
-constexpr int kBlock = 441;        // processed a period at a time
+constexpr int kPeriod = 441;        // samples of one 100 Hz period
+constexpr int kBlock = 441;         // processed a period at a time
 constexpr int kSettlePeriods = 50;  // half a second: the filters and the DC blocker settle
 
 VstIntPtr quietHost(AEffect*, VstInt32 opcode, VstInt32, VstIntPtr, void*, float) {

@@ -72,8 +72,8 @@ cairo_surface_t* programPicture(int program) {
 }
 
 cairo_surface_t* overviewPicture() {
-    return picture(720, 3 * 160 + kTitleRoom + 6, "The nine programs", "harmonics of a 100 Hz sine at -12 dBFS, in dBFS",
-                   [](cairo_t* cr) {
+    return picture(720, 3 * 160 + kTitleRoom + 6, "The nine programs",
+                   "harmonics of a 100 Hz sine at -12 dBFS, in dBFS", [](cairo_t* cr) {
                        for (int program = 0; program < kNumPrograms; ++program) {
                            const double left = (program % 3) * 240.0, top = kTitleRoom + (program / 3) * 160.0;
                            drawText(cr, std::to_string(program) + "  " + kFactoryPrograms[program].name, left + 50,
@@ -101,23 +101,24 @@ constexpr float kFreqValues[] = {0.1f, 0.2f, 0.3f, 0.5f, 0.7f, 1.0f};
 cairo_surface_t* bandPicture(int band) {
     const double scale = band == 1 ? 5512.0 : 10000.0;  // what the band's display shows at 1.0
     const std::string name = "Freq" + std::to_string(band);
-    return picture(600, 320, "Band " + std::to_string(band) + ": " + name,
-                   "the stage's filter at six settings, as its display reads them", [&](cairo_t* cr) {
-                       const Chart chart(cr, {0, kTitleRoom, 600, 290},
-                                         {20, 20000, {20, 50, 100, 200, 500, 1000, 2000, 5000, 10000, 20000},
-                                          "frequency (Hz)", true, &hertz},
-                                         {-48, 12, steps(-48, 12, 12), "gain (dB)"});
-                       chart.drawAxes();
-                       std::vector<std::pair<std::string, Colour>> legend;
-                       for (std::size_t i = 0; i < std::size(kFreqValues); ++i) {
-                           const float v = kFreqValues[i];
-                           const Colour& colour = palette::kSeries[i];
-                           chart.line(bandResponse(v), colour, 1.8);
-                           const int shown = static_cast<int>(double(v) * v * scale);
-                           legend.push_back({name + " " + std::to_string(shown) + " Hz", colour});
-                       }
-                       chart.legend(legend, Chart::Corner::BottomLeft);
-                   });
+    return picture(
+        600, 320, "Band " + std::to_string(band) + ": " + name,
+        "the stage's filter at six settings, as its display reads them", [&](cairo_t* cr) {
+            const Chart chart(
+                cr, {0, kTitleRoom, 600, 290},
+                {20, 20000, {20, 50, 100, 200, 500, 1000, 2000, 5000, 10000, 20000}, "frequency (Hz)", true, &hertz},
+                {-48, 12, steps(-48, 12, 12), "gain (dB)"});
+            chart.drawAxes();
+            std::vector<std::pair<std::string, Colour>> legend;
+            for (std::size_t i = 0; i < std::size(kFreqValues); ++i) {
+                const float v = kFreqValues[i];
+                const Colour& colour = palette::kSeries[i];
+                chart.line(bandResponse(v), colour, 1.8);
+                const int shown = static_cast<int>(double(v) * v * scale);
+                legend.push_back({name + " " + std::to_string(shown) + " Hz", colour});
+            }
+            chart.legend(legend, Chart::Corner::BottomLeft);
+        });
 }
 
 }  // namespace
@@ -126,7 +127,8 @@ const std::vector<Picture>& allPictures() {
     static const std::vector<Picture> pictures = [] {
         std::vector<Picture> all;
         for (int program = 0; program < kNumPrograms; ++program)
-            all.push_back({"program-" + std::to_string(program) + ".png", [program] { return programPicture(program); }});
+            all.push_back(
+                {"program-" + std::to_string(program) + ".png", [program] { return programPicture(program); }});
         all.push_back({"output-stage.png", outputStagePicture});
         all.push_back({"band-1-freq.png", [] { return bandPicture(1); }});
         all.push_back({"band-2-freq.png", [] { return bandPicture(2); }});

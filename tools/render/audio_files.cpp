@@ -162,8 +162,8 @@ InputAudio::InputAudio(const std::string& path) : path(path) {
     if (info.channels < 1 || info.channels > 2)
         problem = path + " has " + std::to_string(info.channels) + " channels; only mono and stereo are processed";
     else if (info.samplerate < kLowestSampleRate)
-        problem = path + " has a sample rate of " + std::to_string(info.samplerate) + " Hz; the plug-in needs at least " +
-                  std::to_string(kLowestSampleRate) + " Hz";
+        problem = path + " has a sample rate of " + std::to_string(info.samplerate) +
+                  " Hz; the plug-in needs at least " + std::to_string(kLowestSampleRate) + " Hz";
     if (!problem.empty()) {
         sf_close(file);  // a throwing constructor runs no destructor
         file = nullptr;
@@ -183,7 +183,7 @@ sf_count_t InputAudio::read(float* interleaved, sf_count_t count) {
 }
 
 OutputFormat chooseOutputFormat(const std::string& outputPath, int inputFormat, SampleFormat requested, int channels,
-                              int sampleRate) {
+                                int sampleRate) {
     const std::string extension = std::filesystem::path(outputPath).extension().string();
     OutputType type{inputFormat & SF_FORMAT_TYPEMASK};
     if (!extension.empty()) type = typeForExtension(extension.substr(1));
@@ -252,7 +252,8 @@ int formatForLength(int format, int channels, sf_count_t frames, const std::stri
     const int major = format & SF_FORMAT_TYPEMASK;
     if (major == SF_FORMAT_WAV || major == SF_FORMAT_WAVEX) return SF_FORMAT_RF64 | (format & SF_FORMAT_SUBMASK);
     if (!known) return format;  // checked while writing
-    throw RenderError(outputName + ": " + majorFormatName(format) + " holds at most 2 GiB of samples and this output needs " +
+    throw RenderError(outputName + ": " + majorFormatName(format) +
+                      " holds at most 2 GiB of samples and this output needs " +
                       std::to_string((frames * channels * bytesPerSample(format)) >> 20) +
                       " MiB; use .wav (written as RF64 when large), .w64 or .caf");
 }

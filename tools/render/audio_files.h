@@ -43,7 +43,6 @@ struct OutputFormat {
 OutputFormat chooseOutputFormat(const std::string& outputPath, int inputFormat, SampleFormat requested, int channels,
                                 int sampleRate);
 
-
 // FORMAT made to hold FRAMES frames (negative when not known): a WAV output that may not
 // fit in 4 GiB becomes RF64, an AIFF output that would not fit is refused (RenderError).
 int formatForLength(int format, int channels, sf_count_t frames, const std::string& outputName);

@@ -33,8 +33,8 @@ std::vector<std::string> outputNames(const RenderOptions& options) {
     std::vector<std::string> outputs;
     std::map<std::string, std::string> firstInput;
     for (const std::string& input : options.inputs) {
-        const std::string output = (std::filesystem::path(options.outputFolder) /
-                                    std::filesystem::path(input).filename()).string();
+        const std::string output =
+            (std::filesystem::path(options.outputFolder) / std::filesystem::path(input).filename()).string();
         const auto [seen, added] = firstInput.emplace(output, input);
         if (!added) usageError(seen->second + " and " + input + " would both be written to " + output);
         outputs.push_back(output);
@@ -127,7 +127,8 @@ int renderBatch(const RenderOptions& options, SessionMaker makeSession) {
 
     std::size_t failed = 0;
     for (std::size_t i = 0; i < count; ++i) {
-        for (const std::string& note : results[i].notes) std::fprintf(stderr, "quorvane-render: note: %s\n", note.c_str());
+        for (const std::string& note : results[i].notes)
+            std::fprintf(stderr, "quorvane-render: note: %s\n", note.c_str());
         if (results[i].done) continue;
         ++failed;
         std::fprintf(stderr, "quorvane-render: %s\n", results[i].failure.c_str());

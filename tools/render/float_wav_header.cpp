@@ -28,7 +28,8 @@ std::string littleEndian(std::uint32_t value) {
 
 bool needsFloatWavHeaderFix(int format) {
     const int subtype = format & SF_FORMAT_SUBMASK;
-    return (format & SF_FORMAT_TYPEMASK) == SF_FORMAT_WAV && (subtype == SF_FORMAT_FLOAT || subtype == SF_FORMAT_DOUBLE);
+    return (format & SF_FORMAT_TYPEMASK) == SF_FORMAT_WAV &&
+           (subtype == SF_FORMAT_FLOAT || subtype == SF_FORMAT_DOUBLE);
 }
 
 bool completeFloatWavHeader(int fd) {

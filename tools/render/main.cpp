@@ -27,8 +27,8 @@ void applyControls(PluginSession& session, const RenderOptions& options, bool re
     for (const SettingText& setting : options.settings) {
         const std::string landedOn = session.applySetting(setting);
         if (reportNotes && !landedOn.empty())
-            std::fprintf(stderr, "quorvane-render: %s=%s is %s\n", setting.name.c_str(),
-                         setting.value.c_str(), landedOn.c_str());
+            std::fprintf(stderr, "quorvane-render: %s=%s is %s\n", setting.name.c_str(), setting.value.c_str(),
+                         landedOn.c_str());
     }
 }
 
@@ -50,9 +50,9 @@ std::unique_ptr<PluginSession> quietPlugin(const RenderOptions& options) { retur
 
 void writeTestSignal(const RenderOptions& options) {
     const std::vector<float> signal = makeTestSignal();
-    const int format = chooseOutputFormat(options.testSignalPath, SF_FORMAT_WAV | SF_FORMAT_PCM_24, options.format, 1,
-                                          kTestSignalRate)
-                           .format;
+    const int format =
+        chooseOutputFormat(options.testSignalPath, SF_FORMAT_WAV | SF_FORMAT_PCM_24, options.format, 1, kTestSignalRate)
+            .format;
     OutputAudio output(findOutputTarget(options.testSignalPath, ""), format, 1, kTestSignalRate);
     output.write(signal.data(), static_cast<sf_count_t>(signal.size()));
     output.commit();

@@ -31,8 +31,8 @@ std::string scratchFolder() {
 }
 
 int openStream(const OutputTarget& target) {
-    const int fd = target.standardOutput ? dup(STDOUT_FILENO)
-                                         : open(target.path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+    const int fd =
+        target.standardOutput ? dup(STDOUT_FILENO) : open(target.path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) throw RenderError("cannot write " + target.shownName + ": " + std::strerror(errno));
     return fd;
 }
@@ -71,7 +71,9 @@ OutputAudio::~OutputAudio() {
     if (streamFd >= 0) close(streamFd);
 }
 
-void OutputAudio::fail(const std::string& why) const { throw RenderError("cannot write " + target.shownName + ": " + why); }
+void OutputAudio::fail(const std::string& why) const {
+    throw RenderError("cannot write " + target.shownName + ": " + why);
+}
 
 void OutputAudio::closeSoundFile() {
     if (file == nullptr) return;
@@ -103,7 +105,8 @@ void OutputAudio::commit() {
             if (target.exists) {
                 // The replacement keeps the owner (where allowed) and the mode of the file it replaces.
                 // Only root may hand a file to another owner; failing that, the mode still follows.
-                [[maybe_unused]] const int owned = fchown(data->descriptor(), target.status.st_uid, target.status.st_gid);
+                [[maybe_unused]] const int owned =
+                    fchown(data->descriptor(), target.status.st_uid, target.status.st_gid);
                 if (fchmod(data->descriptor(), target.status.st_mode & 07777) != 0) fail(std::strerror(errno));
             }
             data->publish(target.path);

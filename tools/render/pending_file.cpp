@@ -90,7 +90,8 @@ std::string hiddenNameIn(const std::string& folder) {
     static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
     unsigned char random[8] = {};
     if (getrandom(random, sizeof random, 0) != static_cast<ssize_t>(sizeof random)) {
-        const unsigned long mix = static_cast<unsigned long>(getpid()) * 2654435761ul ^ static_cast<unsigned long>(clock());
+        const unsigned long mix =
+            static_cast<unsigned long>(getpid()) * 2654435761ul ^ static_cast<unsigned long>(clock());
         std::memcpy(random, &mix, sizeof random < sizeof mix ? sizeof random : sizeof mix);
     }
     std::string name = folder + "/.qvr-";
@@ -108,7 +109,7 @@ void removeTemporaryFilesOnSignals() {
         if (!endsTheProcess(signalNumber)) continue;
         struct sigaction previous {};
         if (sigaction(signalNumber, nullptr, &previous) != 0) continue;  // reserved by the C library
-        if (previous.sa_handler == SIG_IGN) continue;                      // ignored by whoever started us
+        if (previous.sa_handler == SIG_IGN) continue;                    // ignored by whoever started us
         struct sigaction action {};
         action.sa_handler = onTerminatingSignal;
         action.sa_flags = SA_RESETHAND;

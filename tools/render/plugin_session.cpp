@@ -29,7 +29,8 @@ std::string installedBesideProgram() {
     const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
     if (n <= 0) return "";
     const std::string program(self, static_cast<std::size_t>(n));
-    const std::filesystem::path besideProgram = program.substr(0, program.rfind('/') + 1) + QUORVANE_PLUGIN_FROM_PROGRAM;
+    const std::filesystem::path besideProgram =
+        program.substr(0, program.rfind('/') + 1) + QUORVANE_PLUGIN_FROM_PROGRAM;
     return besideProgram.lexically_normal().string();
 }
 
@@ -121,7 +122,8 @@ void PluginSession::printListing(std::ostream& out) {
             << names[static_cast<std::size_t>(i)] << "  " << std::right << std::setw(static_cast<int>(displayWidth))
             << instance->parameterDisplay(i) << "  ";
         if (face)
-            out << std::left << std::setw(6) << label << "  " << faceText(i, instance->getParameter(i), variant) << std::right;
+            out << std::left << std::setw(6) << label << "  " << faceText(i, instance->getParameter(i), variant)
+                << std::right;
         else
             out << label;
         out << '\n';

@@ -9,7 +9,8 @@ std::vector<std::string> renderFile(PluginSession& session, const std::string& i
     InputAudio input(inputPath);
     const OutputTarget target = findOutputTarget(outputPath, inputPath);
     const int channels = input.channels();
-    const OutputFormat chosen = chooseOutputFormat(outputPath, input.format(), options.format, channels, input.sampleRate());
+    const OutputFormat chosen =
+        chooseOutputFormat(outputPath, input.format(), options.format, channels, input.sampleRate());
     const int format = formatForLength(chosen.format, channels, input.frames(), outputPath);
     if (!chosen.note.empty()) notes.push_back(chosen.note);
 

@@ -38,13 +38,13 @@ struct Mark {
     int dx, dy, number;
 };
 constexpr Mark kMarks[] = {
-    {FaceView::buttonBypass1, -6, 7, 1},   {FaceView::buttonSolo1, -6, 7, 2},    {FaceView::buttonFlip, -6, 7, 3},
-    {FaceView::knobEmp1, 29, 0, 4},        {FaceView::selectEmpmode1, -5, 7, 5}, {FaceView::knobGain1, 2, 2, 6},
-    {FaceView::knobFreq1, 3, 0, 7},        {FaceView::knobDyn1, 2, -2, 8},       {FaceView::buttonBypass2, -6, 7, 1},
-    {FaceView::buttonSolo2, -6, 7, 2},     {FaceView::knobEmp2, 29, 0, 4},       {FaceView::selectEmpmode2, -5, 7, 5},
-    {FaceView::knobGain2, 2, 2, 6},        {FaceView::knobFreq2, 3, 0, 7},       {FaceView::knobDyn2, 2, -2, 8},
-    {FaceView::buttonBypass, 39, 7, 9},    {FaceView::knobDry, 66, 4, 10},       {FaceView::selectMonomode, 45, 7, 11},
-    {FaceView::knobEmp, 42, 20, 12},       {FaceView::menuPrograms, -7, 5, 13},  {FaceView::menuOptions, -7, 6, 14},
+    {FaceView::buttonBypass1, -6, 7, 1}, {FaceView::buttonSolo1, -6, 7, 2},    {FaceView::buttonFlip, -6, 7, 3},
+    {FaceView::knobEmp1, 29, 0, 4},      {FaceView::selectEmpmode1, -5, 7, 5}, {FaceView::knobGain1, 2, 2, 6},
+    {FaceView::knobFreq1, 3, 0, 7},      {FaceView::knobDyn1, 2, -2, 8},       {FaceView::buttonBypass2, -6, 7, 1},
+    {FaceView::buttonSolo2, -6, 7, 2},   {FaceView::knobEmp2, 29, 0, 4},       {FaceView::selectEmpmode2, -5, 7, 5},
+    {FaceView::knobGain2, 2, 2, 6},      {FaceView::knobFreq2, 3, 0, 7},       {FaceView::knobDyn2, 2, -2, 8},
+    {FaceView::buttonBypass, 39, 7, 9},  {FaceView::knobDry, 66, 4, 10},       {FaceView::selectMonomode, 45, 7, 11},
+    {FaceView::knobEmp, 42, 20, 12},     {FaceView::menuPrograms, -7, 5, 13},  {FaceView::menuOptions, -7, 6, 14},
     {FaceView::buttonHelp, -9, 9, 15},
 };
 constexpr int kNumberedScale = 2;
@@ -184,7 +184,8 @@ int main(int argc, char** argv) {
     }
     for (const ChosenSetting& setting : options.settings) {
         if (!setting.note.empty())
-            std::fprintf(stderr, "quorvane-snapshot: %s is %s\n", kParameters[setting.index].name, setting.note.c_str());
+            std::fprintf(stderr, "quorvane-snapshot: %s is %s\n", kParameters[setting.index].name,
+                         setting.note.c_str());
     }
     const char* output = options.output.c_str();
 

@@ -65,13 +65,13 @@ void GUIEditor::writeParameter(CControl* control) {
     if (changesOtherViews(tag)) frame->invalidateDirtyViews();
     // The knob's value display, and its tint overlay if that just switched.
     for (int row = 0; row < kFaceRows; ++row) {
-        const FaceViewSpec& spec = kFaceViews[row];
-        if (spec.parameter == tag && spec.role == ViewRole::Display) frame->invalidRect(views[row]->getViewSize());
+        const FaceViewRow& layout = kFaceViews[row];
+        if (layout.parameter == tag && layout.role == ViewRole::Display) frame->invalidRect(views[row]->getViewSize());
     }
     for (int row = 0; row < kFaceRows; ++row) {
-        const FaceViewSpec& spec = kFaceViews[row];
-        if (spec.parameter != tag || spec.role != ViewRole::Tint) continue;
-        if (tintPending[int(spec.section)].exchange(false, std::memory_order_relaxed))
+        const FaceViewRow& layout = kFaceViews[row];
+        if (layout.parameter != tag || layout.role != ViewRole::Tint) continue;
+        if (tintPending[int(layout.section)].exchange(false, std::memory_order_relaxed))
             frame->invalidRect(views[row]->getViewSize());
     }
 }

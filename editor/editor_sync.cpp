@@ -55,17 +55,17 @@ void GUIEditor::setParameter(VstInt32 index, float v) {
 
 void GUIEditor::showParameter(std::int32_t index, float v) {
     for (int row = 0; row < kFaceRows; ++row) {
-        const FaceViewSpec& spec = kFaceViews[row];
-        if (spec.parameter == index) {
+        const FaceViewRow& layout = kFaceViews[row];
+        if (layout.parameter == index) {
             auto* control = static_cast<CControl*>(views[row]);
-            switch (spec.role) {
+            switch (layout.role) {
                 case ViewRole::Control: control->setValue(v); break;
-                case ViewRole::Tint: switchTint(spec, v); break;
+                case ViewRole::Tint: switchTint(layout, v); break;
                 case ViewRole::Display: control->setValue(editorDisplayValue(kParameters[index], v)); break;
                 default: break;
             }
         }
-        if (spec.hiddenBy == index) hideByMode(static_cast<CMouseKnob*>(views[row]), v);
+        if (layout.hiddenBy == index) hideByMode(static_cast<CMouseKnob*>(views[row]), v);
     }
     for (int entry = 0; entry < static_cast<int>(std::size(kOptionEntries)); ++entry)
         if (kOptionEntries[entry].parameter == index)
@@ -73,15 +73,15 @@ void GUIEditor::showParameter(std::int32_t index, float v) {
     if (changesShades(index)) refreshShades();
 }
 
-void GUIEditor::switchTint(const FaceViewSpec& spec, float value) {
+void GUIEditor::switchTint(const FaceViewRow& layout, float value) {
     // Each crossing of the threshold switches the overlay once; the first call only
     // records the side.
-    std::atomic<TintRun>& run = tintRuns[int(spec.section)];
-    auto* overlay = view<CMovieBitmap>(spec.id);
-    const bool above = value > spec.threshold;  // a NaN counts as at or below
+    std::atomic<TintRun>& run = tintRuns[int(layout.section)];
+    auto* overlay = view<CMovieBitmap>(layout.id);
+    const bool above = value > layout.threshold;  // a NaN counts as at or below
     if (run.load(std::memory_order_relaxed) == (above ? TintRun::Below : TintRun::Above)) {
         overlay->setValue(above ? 1.0f : 0.0f);
-        tintPending[int(spec.section)].store(true, std::memory_order_relaxed);
+        tintPending[int(layout.section)].store(true, std::memory_order_relaxed);
     }
     run.store(above ? TintRun::Above : TintRun::Below, std::memory_order_relaxed);
 }
@@ -104,9 +104,9 @@ void GUIEditor::refreshShades() {
     // A bypassed effect shows every section inactive.
     const bool bypassed = p(kBypass) == 1.0f;
     for (int row = 0; row < kFaceRows; ++row) {
-        const FaceViewSpec& spec = kFaceViews[row];
-        if (spec.role != ViewRole::Inactive || views[row] == nullptr) continue;
-        static_cast<CControl*>(views[row])->setValue(bypassed ? 1.0f : inactive[int(spec.section)].load());
+        const FaceViewRow& layout = kFaceViews[row];
+        if (layout.role != ViewRole::Inactive || views[row] == nullptr) continue;
+        static_cast<CControl*>(views[row])->setValue(bypassed ? 1.0f : inactive[int(layout.section)].load());
     }
 }
 

@@ -101,12 +101,12 @@ bool GUIEditor::open(void* ptr) {
 
     // The face in drawing order, each view over the ones before it.
     for (int row = 0; row < kFaceRows; ++row) {
-        const FaceViewSpec& spec = kFaceViews[row];
-        CView* v = makeView(spec, newFrame);
+        const FaceViewRow& layout = kFaceViews[row];
+        CView* v = makeView(layout, newFrame);
         views[row] = v;
-        setUpView(spec, v);
+        setUpView(layout, v);
         newFrame->addView(v);
-        finishView(spec, v);
+        finishView(layout, v);
     }
     // The stereo face's mark, after the rows so that they keep their places; it lies beside
     // the logo, clear of every view, and lets clicks through.
@@ -117,9 +117,9 @@ bool GUIEditor::open(void* ptr) {
     }
     // The help panel waits detached until the help mark is pressed.
     for (int row = kFaceRows; row < kFaceViewCount; ++row) {
-        const FaceViewSpec& spec = kFaceViews[row];
-        views[row] = makeView(spec, newFrame);
-        setUpView(spec, views[row]);
+        const FaceViewRow& layout = kFaceViews[row];
+        views[row] = makeView(layout, newFrame);
+        setUpView(layout, views[row]);
     }
     buildHelpPanel();
     frame = newFrame;
@@ -131,43 +131,43 @@ bool GUIEditor::open(void* ptr) {
     return true;
 }
 
-CView* GUIEditor::makeView(const FaceViewSpec& spec, CFrame* newFrame) {
-    const CRect r = toCRect(spec.rect);
-    CBitmap* image = spec.image != 0 ? bitmaps[faceImage(spec, variant)] : nullptr;
-    switch (spec.kind) {
-        case ViewKind::MovieBitmap: return new CMovieBitmap(r, this, spec.tag, image, CPoint());
-        case ViewKind::OnOffButton: return new COnOffButton(r, this, spec.tag, image, 0);
+CView* GUIEditor::makeView(const FaceViewRow& layout, CFrame* newFrame) {
+    const CRect r = toCRect(layout.rect);
+    CBitmap* image = layout.image != 0 ? bitmaps[faceImage(layout, variant)] : nullptr;
+    switch (layout.kind) {
+        case ViewKind::MovieBitmap: return new CMovieBitmap(r, this, layout.tag, image, CPoint());
+        case ViewKind::OnOffButton: return new COnOffButton(r, this, layout.tag, image, 0);
         case ViewKind::SelectButton: {
-            auto* select = new CSelectButton(r, this, spec.tag, image);
-            select->setStateCount(spec.frames);
+            auto* select = new CSelectButton(r, this, layout.tag, image);
+            select->setStateCount(layout.frames);
             return select;
         }
-        case ViewKind::SimpleButton: return new CSimpleButton(r, this, spec.tag, image);
-        case ViewKind::MouseKnob: return new CMouseKnob(r, this, spec.tag, image, CPoint());
+        case ViewKind::SimpleButton: return new CSimpleButton(r, this, layout.tag, image);
+        case ViewKind::MouseKnob: return new CMouseKnob(r, this, layout.tag, image, CPoint());
         case ViewKind::ParamDisplay: return new CParamDisplay(r, nullptr, 0);
-        case ViewKind::OptionMenu: return new COptionMenu(r, this, spec.tag, image, nullptr, spec.style);
-        case ViewKind::Label: return new CLabel(r, labelText(spec.id, variant));
+        case ViewKind::OptionMenu: return new COptionMenu(r, this, layout.tag, image, nullptr, layout.style);
+        case ViewKind::Label: return new CLabel(r, labelText(layout.id, variant));
         case ViewKind::Container: return new CViewContainer(r, newFrame, image);
     }
     return nullptr;
 }
 
-void GUIEditor::setUpView(const FaceViewSpec& spec, CView* v) {
+void GUIEditor::setUpView(const FaceViewRow& layout, CView* v) {
     auto p = [this](std::int32_t index) { return controller->parameter(index); };
-    if (!spec.mouse) v->setMouseEnabled(false);
+    if (!layout.mouse) v->setMouseEnabled(false);
     // Every role but the label and the panel is a control.
     auto control = [v] { return static_cast<CControl*>(v); };
-    switch (spec.role) {
+    switch (layout.role) {
         case ViewRole::Control:
-            control()->setValue(p(spec.parameter));
-            if (spec.kind == ViewKind::MouseKnob) control()->setDefaultValue(kParameters[spec.parameter].editorDefault);
+            control()->setValue(p(layout.parameter));
+            if (layout.kind == ViewKind::MouseKnob) control()->setDefaultValue(kParameters[layout.parameter].editorDefault);
             break;
-        case ViewRole::Tint: control()->setValue(p(spec.parameter) + spec.openOffset); break;
-        case ViewRole::Inactive: control()->setValue(inactive[int(spec.section)]); break;
+        case ViewRole::Tint: control()->setValue(p(layout.parameter) + layout.openOffset); break;
+        case ViewRole::Inactive: control()->setValue(inactive[int(layout.section)]); break;
         case ViewRole::Display: {
-            const ParameterInfo& shown = kParameters[spec.parameter];
+            const ParameterInfo& shown = kParameters[layout.parameter];
             auto* display = static_cast<CParamDisplay*>(v);
-            display->setValue(editorDisplayValue(shown, p(spec.parameter)));
+            display->setValue(editorDisplayValue(shown, p(layout.parameter)));
             if (shown.display == EditorDisplay::Hertz) display->setStringConvert(convertHz);
             setTextStyle(display);
             display->setBackColor(kBlackCColor);
@@ -195,9 +195,9 @@ void GUIEditor::setUpView(const FaceViewSpec& spec, CView* v) {
     }
 }
 
-void GUIEditor::finishView(const FaceViewSpec& spec, CView* v) {
-    if (spec.hiddenBy != kNoParameter) hideByMode(static_cast<CMouseKnob*>(v), controller->parameter(spec.hiddenBy));
-    if (spec.role == ViewRole::OptionsMenu) {
+void GUIEditor::finishView(const FaceViewRow& layout, CView* v) {
+    if (layout.hiddenBy != kNoParameter) hideByMode(static_cast<CMouseKnob*>(v), controller->parameter(layout.hiddenBy));
+    if (layout.role == ViewRole::OptionsMenu) {
         auto* menu = static_cast<COptionMenu*>(v);
         menu->setCurrent(kOptionsShownEntry, true);
         for (int entry = 0; entry < static_cast<int>(std::size(kOptionEntries)); ++entry) {

@@ -78,14 +78,14 @@ private:
     T* view(FaceView id) const {
         return static_cast<T*>(views[static_cast<int>(id)]);
     }
-    CView* makeView(const FaceViewSpec& spec, CFrame* newFrame);
-    void setUpView(const FaceViewSpec& spec, CView* v);
-    void finishView(const FaceViewSpec& spec, CView* v);
+    CView* makeView(const FaceViewRow& layout, CFrame* newFrame);
+    void setUpView(const FaceViewRow& layout, CView* v);
+    void finishView(const FaceViewRow& layout, CView* v);
     void buildHelpPanel();
 
     void showParameter(std::int32_t index, float value);
     void refreshShades();
-    void switchTint(const FaceViewSpec& spec, float value);
+    void switchTint(const FaceViewRow& layout, float value);
     void hideByMode(CMouseKnob* knob, float mode);
     TintRun tintRunOf(Section s) const { return tintRuns[int(s)].load(std::memory_order_relaxed); }
     bool isTintPending(Section s) const { return tintPending[int(s)].load(std::memory_order_relaxed); }

@@ -109,7 +109,7 @@ constexpr int kSectionCount = 3;
 
 constexpr std::int32_t kNoParameter = -1;
 
-struct FaceViewSpec {
+struct FaceViewRow {
     FaceView id;
     ViewKind kind;
     ViewRole role;
@@ -128,46 +128,46 @@ struct FaceViewSpec {
 
 namespace face {
 
-constexpr FaceViewSpec tint(FaceView id, FaceRect r, ParameterIndex p, long image, Section s, float threshold,
+constexpr FaceViewRow tint(FaceView id, FaceRect r, ParameterIndex p, long image, Section s, float threshold,
                             float openOffset) {
     return {id,        ViewKind::MovieBitmap, ViewRole::Tint, r, p, image, 2, false, p, kNoParameter, s, threshold,
             openOffset};
 }
-constexpr FaceViewSpec inactive(FaceView id, FaceRect r, std::int32_t tag, long image, Section s) {
+constexpr FaceViewRow inactive(FaceView id, FaceRect r, std::int32_t tag, long image, Section s) {
     return {id, ViewKind::MovieBitmap, ViewRole::Inactive, r, tag, image, 2, false, kNoParameter, kNoParameter, s};
 }
-constexpr FaceViewSpec display(FaceView id, FaceRect r, ParameterIndex p) {
+constexpr FaceViewRow display(FaceView id, FaceRect r, ParameterIndex p) {
     return {id, ViewKind::ParamDisplay, ViewRole::Display, r, kTagNone, 0, 1, true, p};
 }
-constexpr FaceViewSpec menu(FaceView id, FaceRect r, EditorTag tag, ViewRole role, std::int32_t style) {
-    FaceViewSpec v{id, ViewKind::OptionMenu, role, r, tag, bmpEmpty};
+constexpr FaceViewRow menu(FaceView id, FaceRect r, EditorTag tag, ViewRole role, std::int32_t style) {
+    FaceViewRow v{id, ViewKind::OptionMenu, role, r, tag, bmpEmpty};
     v.style = style;
     return v;
 }
-constexpr FaceViewSpec marker(FaceView id, FaceRect r) {
+constexpr FaceViewRow marker(FaceView id, FaceRect r) {
     return {id, ViewKind::MovieBitmap, ViewRole::Marker, r, kTagMarker, bmpMenuMarker, 2, false};
 }
-constexpr FaceViewSpec knob(FaceView id, FaceRect r, ParameterIndex p, long image, int frames,
+constexpr FaceViewRow knob(FaceView id, FaceRect r, ParameterIndex p, long image, int frames,
                             std::int32_t hiddenBy = kNoParameter) {
     return {id, ViewKind::MouseKnob, ViewRole::Control, r, p, image, frames, true, p, hiddenBy};
 }
-constexpr FaceViewSpec pointer(FaceView id, FaceRect r, ParameterIndex p) {
+constexpr FaceViewRow pointer(FaceView id, FaceRect r, ParameterIndex p) {
     return {id, ViewKind::MovieBitmap, ViewRole::Control, r, p, bmpPointer, 199, false, p};
 }
-constexpr FaceViewSpec selector(FaceView id, FaceRect r, ParameterIndex p, long image) {
+constexpr FaceViewRow selector(FaceView id, FaceRect r, ParameterIndex p, long image) {
     return {id, ViewKind::SelectButton, ViewRole::Control, r, p, image, 3, true, p};
 }
-constexpr FaceViewSpec onOff(FaceView id, FaceRect r, ParameterIndex p, long image) {
+constexpr FaceViewRow onOff(FaceView id, FaceRect r, ParameterIndex p, long image) {
     return {id, ViewKind::OnOffButton, ViewRole::Control, r, p, image, 2, true, p};
 }
-constexpr FaceViewSpec help(FaceView id, FaceRect r, EditorTag tag, long image, int frames, bool mouse) {
+constexpr FaceViewRow help(FaceView id, FaceRect r, EditorTag tag, long image, int frames, bool mouse) {
     return {id, ViewKind::SimpleButton, ViewRole::Help, r, tag, image, frames, mouse};
 }
-constexpr FaceViewSpec label(FaceView id, FaceRect r) { return {id, ViewKind::Label, ViewRole::Label, r}; }
+constexpr FaceViewRow label(FaceView id, FaceRect r) { return {id, ViewKind::Label, ViewRole::Label, r}; }
 
 }  // namespace face
 
-inline constexpr FaceViewSpec kFaceViews[kFaceViewCount] = {
+inline constexpr FaceViewRow kFaceViews[kFaceViewCount] = {
     // Overlays: tint, then shade, beneath everything else.
     face::tint(FaceView::tintMaster, {272, 9, 360, 152}, kDry, bmpTintMaster, Section::master, 0.1f, 0.49999991f),
     face::tint(FaceView::tintBand1, {49, 9, 272, 96}, kGain1, bmpTintBand1, Section::band1, 0.5f, -0.005f),
@@ -233,7 +233,7 @@ inline constexpr FaceViewSpec kFaceViews[kFaceViewCount] = {
      false},
 };
 
-constexpr const FaceViewSpec& faceView(FaceView id) { return kFaceViews[static_cast<int>(id)]; }
+constexpr const FaceViewRow& faceView(FaceView id) { return kFaceViews[static_cast<int>(id)]; }
 constexpr FaceRect faceRect(FaceView id) { return faceView(id).rect; }
 
 constexpr bool viewsFollowTheirNames() {
@@ -248,8 +248,8 @@ static_assert(viewsFollowTheirNames(), "kFaceViews lists the views in the order 
 // first state reads Stereo, and a mark beside the logo (clear of every view) says which
 // plug-in it is.
 inline constexpr FaceRect kStereoMarkRect = {297, 222, 343, 234};
-constexpr long faceImage(const FaceViewSpec& spec, Variant variant) {
-    return variant == Variant::stereo && spec.image == bmpSelectMono ? bmpSelectStereo : spec.image;
+constexpr long faceImage(const FaceViewRow& layout, Variant variant) {
+    return variant == Variant::stereo && layout.image == bmpSelectMono ? bmpSelectStereo : layout.image;
 }
 
 // The options menu: a title, a separator and one entry per option parameter, checked

@@ -45,13 +45,13 @@ TEST(FaceLayout, EveryStripViewIsOneFrameOfItsImage) {
     const CBitmap* background = images->getBitmap(bmpBackground);
     EXPECT_EQ(background->getWidth(), kFaceWidth);
     EXPECT_EQ(background->getHeight(), kFaceHeight);
-    for (const FaceViewSpec& spec : kFaceViews) {
-        if (spec.image == 0 || spec.image == bmpEmpty) continue;  // the empty image stretches
-        SCOPED_TRACE("view " + std::to_string(static_cast<int>(spec.id)));
-        const CBitmap* image = images->getBitmap(spec.image);
-        EXPECT_EQ(image->getHeight() % spec.frames, 0);
-        EXPECT_EQ(spec.rect.width(), image->getWidth());
-        EXPECT_EQ(spec.rect.height(), image->getHeight() / spec.frames);
+    for (const FaceViewRow& layout : kFaceViews) {
+        if (layout.image == 0 || layout.image == bmpEmpty) continue;  // the empty image stretches
+        SCOPED_TRACE("view " + std::to_string(static_cast<int>(layout.id)));
+        const CBitmap* image = images->getBitmap(layout.image);
+        EXPECT_EQ(image->getHeight() % layout.frames, 0);
+        EXPECT_EQ(layout.rect.width(), image->getWidth());
+        EXPECT_EQ(layout.rect.height(), image->getHeight() / layout.frames);
     }
     // The catcher is the help picture grown by 20 pixels, moved 12 to the right; the panel
     // meets the window's right and bottom edges.
@@ -104,7 +104,7 @@ TEST_F(EditorTest, OpenBuildsTheFaceInDrawingOrder) {
     EXPECT_EQ(frame->getViewSize(), CRect(0, 0, 409, 273));
     for (int row = 1; row <= kFaceRows; ++row) {
         SCOPED_TRACE("row " + std::to_string(row));
-        const FaceViewSpec& want = kFaceViews[row - 1];
+        const FaceViewRow& want = kFaceViews[row - 1];
         CView* v = view(row);
         EXPECT_TRUE(isExactly(v, className(want.kind))) << className(want.kind);
         EXPECT_EQ(control(row)->getTag(), want.tag);
@@ -163,9 +163,9 @@ TEST_F(EditorTest, TheStereoFaceAddsItsMarkAndItsInputStrip) {
     EXPECT_EQ(images->getBitmap(bmpStereoMark)->getHeight(), kStereoMarkRect.height());
     const CRect markRect = toCRect(kStereoMarkRect);
     for (int row = 0; row < kFaceRows; ++row) {
-        const FaceViewSpec& spec = kFaceViews[row];
-        if (spec.id == FaceView::buttonHelpClose) continue;
-        EXPECT_FALSE(toCRect(spec.rect).rectOverlap(markRect)) << static_cast<int>(spec.id);
+        const FaceViewRow& layout = kFaceViews[row];
+        if (layout.id == FaceView::buttonHelpClose) continue;
+        EXPECT_FALSE(toCRect(layout.rect).rectOverlap(markRect)) << static_cast<int>(layout.id);
     }
     EXPECT_STREQ(static_cast<CLabel*>(editor->getHelpPanel()->getView(1))->getText(), "Quorvane Stereo VST Plugin");
     releaseBitmapManager();

@@ -44,7 +44,7 @@ FaceControl faceOf(int index, Variant variant) {
     if (p.display == EditorDisplay::Gain) return {Face::gain};
     if (p.display == EditorDisplay::Hertz) return {Face::frequency, nullptr, index == kBand1.freq ? 1 : 2};
     for (int row = 0; row < kFaceRows; ++row) {
-        const FaceViewSpec& view = kFaceViews[row];
+        const FaceViewRow& view = kFaceViews[row];
         if (view.role != ViewRole::Control || view.parameter != index) continue;
         if (view.kind == ViewKind::MouseKnob) return {Face::knob};
         if (view.kind == ViewKind::SelectButton) return {Face::selector, selectorStates(index, variant)};

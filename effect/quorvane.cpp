@@ -16,8 +16,8 @@ Quorvane::Quorvane(audioMasterCallback audioMaster, Variant variant)
     programs.reset(new QuorvaneProgram[kNumPrograms]);
     for (int n = 1; n < kNumPrograms; ++n) programs[n].loadFactory(n);
 
-    // Replay program 0 so every derived coefficient exists; no editor exists yet, and a
-    // newly built effect needs no silence after it.
+    // Replay program 0 into the live values (the processor derives from them); no editor
+    // exists yet, and a newly built effect needs no silence after it.
     curProgram.store(0, std::memory_order_relaxed);
     for (int i = 0; i < kNumParams; ++i) setParameter(i, programs[0].value(i));
 

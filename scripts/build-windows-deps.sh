@@ -49,7 +49,13 @@ ensure_source_index() {
 unpack_source() {
   local name="$1" version="$2" dir="$3"
   mkdir -p "$dir" && cd "$dir"
+  # A missing Debian diff fails the fetch but leaves the .dsc and the tarball (below).
   apt-get source -q --download-only "$name=$version" >fetch.log 2>&1 || true
+  if ! ls ./*.dsc >/dev/null 2>&1; then
+    echo "apt-get source $name=$version fetched nothing:" >&2
+    cat fetch.log >&2
+    exit 1
+  fi
   local dsc; dsc="$(ls ./*.dsc)"
   if dpkg-source -x "$dsc" src >unpack.log 2>&1; then return; fi
   local orig; orig="$(ls ./*.orig.tar.*)"
@@ -135,7 +141,9 @@ for entry in "${packages[@]}"; do
 done
 rm -rf "$cache/work"
 # Older builds of the cache are of no further use.
-find "$cache" -mindepth 1 -maxdepth 1 -not -name "$key" -exec rm -rf {} +
+# Only entries named as a cache key are removed, whatever folder was given.
+find "$cache" -mindepth 1 -maxdepth 1 -regextype posix-extended -regex '.*/[0-9a-f]{16}' \
+  -not -name "$key" -exec rm -rf {} +
 touch "$prefix/.complete"
 ln -sfn "$key" "$cache/current"
 echo "Windows drawing libraries: built into $prefix"

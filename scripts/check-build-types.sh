@@ -14,6 +14,8 @@ for compiler in gcc clang; do
     clang) cc=clang cxx=clang++ ;;
   esac
   for type in Release RelWithDebInfo Debug MinSizeRel; do
+    # scripts/test.sh has built this one already (build/), warnings as errors.
+    [ "$compiler-$type" = gcc-RelWithDebInfo ] && [ -f "$root/build/CMakeCache.txt" ] && continue
     folder="$out/$compiler-$type"
     echo "== $compiler $type"
     cmake -S "$root" -B "$folder" -DCMAKE_BUILD_TYPE="$type" -DCMAKE_C_COMPILER="$cc" \

@@ -17,7 +17,7 @@ test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libxtst-dev libimagequant-dev
   xvfb xauth x11-utils clang libclang-rt-14-dev valgrind
   dpkg-dev file lintian
-  liblilv-dev lilv-utils sordi jalv
+  liblilv-dev sordi sox
   mingw-w64 wine wine64
 )
 

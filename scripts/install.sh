@@ -39,7 +39,10 @@ make_folder() {
 
 # A reinstall replaces what the last one put there (files the manual no longer has go).
 if [ -f "$list" ]; then
-  sed -n 's/^file //p' "$list" | while IFS= read -r file; do rm -f -- "$target/$file"; done
+  # The list names places inside the target only; anything else in it is not followed.
+  sed -n 's/^file //p' "$list" | while IFS= read -r file; do
+    [[ "$file" != /* && "/$file/" != */../* ]] && rm -f -- "$target/$file"
+  done
 fi
 
 files=(Quorvane.so QuorvaneStereo.so)

@@ -65,6 +65,7 @@ fi
 render="$build/quorvane-render"
 library="${HOSTS_PLUGIN:-Quorvane}"
 plugin="$build/$library.so"
+mono_plugin="$build/Quorvane.so"  # the other hosts always try the mono library
 [ "$library" = QuorvaneStereo ] && export HOSTS_PLUGIN_NAME="Quorvane Stereo"
 
 rm -rf "$work" && mkdir -p "$work"
@@ -177,7 +178,7 @@ run_audacity() {
         fail "audacity: another Audacity of this user holds the script pipe"; return
     fi
     mkdir -p "$h/.vst" "$h/.config/audacity" "$h/tmp"
-    cp "$plugin" "$h/.vst/Quorvane.so"
+    cp "$mono_plugin" "$h/.vst/Quorvane.so"
     local module=/usr/lib/audacity/modules/mod-script-pipe.so
     cat >"$h/.config/audacity/audacity.cfg" <<EOF
 PrefsVersion=1.1.1r1
@@ -275,7 +276,7 @@ run_muse() {
     local m="$work/muse" display window main song
     mkdir -p "$m/home/.config" "$m/home/.cache" "$m/home/run" "$m/vst"
     chmod 700 "$m/home/run"
-    cp "$plugin" "$m/vst/Quorvane.so"
+    cp "$mono_plugin" "$m/vst/Quorvane.so"
     song="$m/song.med"
     python3 "$here/muse_project.py" make /usr/share/muse/templates/audio.med "$song" || { fail "muse: no project"; return; }
     private_display "$m"
@@ -361,7 +362,7 @@ run_lv2() {
     sox -n -r 48000 -c 2 -e floating-point -b 32 "$l/silence.wav" trim 0 2048s
     sox "$l/silence.wav" "$work/in48.wav" "$l/padded.wav"
     lv2apply -i "$l/padded.wav" -o "$l/out/applied.wav" -c gain1 0.9 -c emp1 0.7 -c empmode1 0.334 "$uri"
-    "$render" --plugin "$plugin" --set Gain1=0.9 --set Emp1=0.7 --set Empmode1=0.334 "$work/in48.wav" "$l/out/rendered.wav" >/dev/null
+    "$render" --plugin "$mono_plugin" --set Gain1=0.9 --set Emp1=0.7 --set Empmode1=0.334 "$work/in48.wav" "$l/out/rendered.wav" >/dev/null
     if compare "$l/out/applied.wav" "$l/out/rendered.wav" --lag-search 4096 --tolerance 0 >"$l/cmp-apply.txt"; then
         pass "lv2: lv2apply gives the renderer's output ($(tail -1 "$l/cmp-apply.txt"))"
     else
@@ -420,7 +421,7 @@ run_lv2() {
         fail "ardour lv2: presets (log $a/lua-build.log)"
     fi
     for n in $programs; do
-        "$render" --plugin "$plugin" --program "$n" "$a/out/dry.wav" "$a/out/ref$n.wav" >/dev/null
+        "$render" --plugin "$mono_plugin" --program "$n" "$a/out/dry.wav" "$a/out/ref$n.wav" >/dev/null
         if compare "$a/out/prog$n.wav" "$a/out/ref$n.wav" --skip 48000 >"$a/cmp-$n.txt"; then
             pass "ardour lv2: preset $n matches the renderer after 1 s ($(tail -1 "$a/cmp-$n.txt"))"
         else
